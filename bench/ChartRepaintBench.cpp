@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
 
     // The same signals for both charts: slow drifts with noise, a null point now and then.
     trend::TrendViewState state;
-    trend::TrendDataSet& data = state.Chart1;
+    trend::TrendDataSet& data = state.data;
     for (size_t i = 1; i < kSeries; ++i) {
         auto series = std::make_shared<trend::TrendSeries>();
         series->Format.SmallDots = true;

@@ -36,11 +36,11 @@ int main(int argc, char** argv) {
     double clickBest = 1e30;
     for (int run = 0; run < repeat; ++run) {
         {
-            trend::TrendViewState state;
-            trend::TrendFileReader reader(state);
+            trend::TrendDataSet data;
+            trend::TrendFileReader reader(data);
             trend::SingleFileHooks hooks(file.string());
             const auto start = Clock::now();
-            reader.Button1Click({"0", "100000", 0}, hooks);
+            reader.load({"0", "100000", trend::LoadMode::Read}, hooks);
             loaderBest = std::min(loaderBest, since(start));
         }
         trend::TForm1 form(QString::fromStdString((program / "TrendViewer").string()));
@@ -49,14 +49,14 @@ int main(int argc, char** argv) {
         app.processEvents();
         trend::FolderBrowser& browser = form.browser();
         browser.FDataFolder = file.parent_path().string();
-        browser.ListBox2.Assign({file.filename().string()});
-        browser.ListBox2.setItemIndex(0);
+        browser.entryList.Assign({file.filename().string()});
+        browser.entryList.setItemIndex(0);
         form.mirrorBrowser();
         bool painted = false;
         QObject::connect(form.chart().plot(), &QCustomPlot::afterReplot, [&] { painted = true; });
         const auto start = Clock::now();
         form.Button1Click(form.form().Button1);
-        while (!painted || form.state().Chart1.Count() == 0) {
+        while (!painted || form.state().data.Count() == 0) {
             app.processEvents(QEventLoop::AllEvents);
         }
         clickBest = std::min(clickBest, since(start));

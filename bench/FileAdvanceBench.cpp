@@ -81,19 +81,19 @@ void writeDevice(const Layout& layout) {
 // The browser with the device's first file selected, as after walking down to it.
 void openFirstFile(trend::FolderBrowser& browser, const Layout& layout) {
     const auto [folder, name] = dayFile(layout, 0);
-    browser.CheckBox1 = layout.plugIn;
+    browser.pluginLayout = layout.plugIn;
     if (!layout.plugIn) {
-        browser.ListBox2.setSorted(true);
+        browser.entryList.setSorted(true);
         const std::string diagData = trend::ParentPath(trend::ParentPath(folder));
-        browser.ListBox3.Add(diagData);
-        browser.ListBox3.Add(trend::ParentPath(folder));
+        browser.folderTrail.Add(diagData);
+        browser.folderTrail.Add(trend::ParentPath(folder));
     } else {
-        browser.ListBox3.Add(trend::ParentPath(folder));
+        browser.folderTrail.Add(trend::ParentPath(folder));
     }
-    browser.ListBox3.Add(folder);
+    browser.folderTrail.Add(folder);
     browser.FDataFolder = folder;
-    trend::ListFolderEntries(browser.ListBox2, folder, browser.FTrendFileMark);
-    browser.ListBox2.setItemIndex(browser.ListBox2.IndexOf(name));
+    trend::ListFolderEntries(browser.entryList, folder, browser.FTrendFileMark);
+    browser.entryList.setItemIndex(browser.entryList.IndexOf(name));
 }
 
 // The window's hooks, with the advance timed.
@@ -121,16 +121,17 @@ void consecutiveRun(benchmark::State& state, const Layout& layout) {
         state.PauseTiming();
         trend::FolderBrowser browser;
         openFirstFile(browser, layout);
-        trend::TrendViewState view;
-        trend::TrendFileReader reader(view);
+        trend::TrendDataSet data;
+        trend::TrendFileReader reader(data);
         trend::RunControlHooks control;
-        control.CheckBox3 = [] { return true; };
-        control.Edit2 = [] { return std::string("0"); };
-        TimedHooks hooks(browser, view, control);
+        control.consecutive = [] { return true; };
+        control.refreshIntervalText = [] { return std::string("0"); };
+        TimedHooks hooks(browser, control);
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
-        const trend::RunProgress progress = reader.Button1Click({"0", "100000000", 0}, hooks);
+        const trend::LoadResult progress =
+            reader.load({"0", "100000000", trend::LoadMode::Read}, hooks);
         runSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         advanceSeconds += hooks.advanceSeconds;
@@ -159,13 +160,13 @@ void readEachFile(benchmark::State& state, const Layout& layout) {
     size_t rows = 0;
     double perFile = 0.0;
     for (auto _ : state) {
-        trend::TrendViewState view;
-        trend::TrendFileReader reader(view);
+        trend::TrendDataSet data;
+        trend::TrendFileReader reader(data);
         rows = 0;
         const auto start = std::chrono::steady_clock::now();
         for (const std::string& path : paths) {
             trend::SingleFileHooks hooks(path);
-            rows += reader.Button1Click({"0", "100000", 0}, hooks).rowsAccepted;
+            rows += reader.load({"0", "100000", trend::LoadMode::Read}, hooks).rowsAccepted;
         }
         perFile += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }

@@ -18,9 +18,9 @@ double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-void click(trend::TrendFileReader& reader, const std::string& path, int tag) {
+void click(trend::TrendFileReader& reader, const std::string& path, trend::LoadMode mode) {
     trend::SingleFileHooks hooks(path);
-    reader.Button1Click({"0", "100000", tag}, hooks);
+    reader.load({"0", "100000", mode}, hooks).rethrowError();
 }
 
 }  // namespace
@@ -31,33 +31,32 @@ int main(int argc, char** argv) {
         return 64;
     }
     const std::string command = argv[1];
-    trend::TrendViewState state;
-    trend::TrendFileReader reader(state);
+    trend::TrendDataSet data;
+    trend::TrendFileReader reader(data);
     if (command == "load") {
         auto start = std::chrono::steady_clock::now();
-        click(reader, argv[2], 0);
-        const trend::TrendDataSet& data = state.Chart1;
+        click(reader, argv[2], trend::LoadMode::Read);
         const double cells = static_cast<double>(data.Count() * data.SeriesCount());
         std::printf("load %.6f rows %zu bytes_per_cell %.2f\n", seconds(start), data.Count(),
                     cells > 0 ? static_cast<double>(data.memoryBytes()) / cells : 0.0);
     } else if (command == "write" && argc == 4) {
-        click(reader, argv[2], 0);
+        click(reader, argv[2], trend::LoadMode::Read);
         std::FILE* out = std::fopen(argv[3], "wb");
         auto start = std::chrono::steady_clock::now();
-        trend::WriteSummary(out, state.Chart1, "UTC +0.0 UTC Ignore Day Light Saving");
+        trend::WriteSummary(out, data, "UTC +0.0 UTC Ignore Day Light Saving");
         std::fclose(out);
         std::printf("write %.6f\n", seconds(start));
     } else if (command == "addfile" && argc == 4) {
-        trend::TrendViewState alone;
+        trend::TrendDataSet alone;
         trend::TrendFileReader aloneReader(alone);
         auto start = std::chrono::steady_clock::now();
-        click(aloneReader, argv[3], 0);
+        click(aloneReader, argv[3], trend::LoadMode::Read);
         const double readAlone = seconds(start);
-        click(reader, argv[2], 0);
+        click(reader, argv[2], trend::LoadMode::Read);
         start = std::chrono::steady_clock::now();
-        click(reader, argv[3], 1);
+        click(reader, argv[3], trend::LoadMode::Add);
         const double add = seconds(start);
-        std::printf("addfile %.6f alone %.6f rows %zu\n", add, readAlone, state.Chart1.Count());
+        std::printf("addfile %.6f alone %.6f rows %zu\n", add, readAlone, data.Count());
     } else {
         std::fprintf(stderr, "trend_bench_io: unknown command %s\n", command.c_str());
         return 64;

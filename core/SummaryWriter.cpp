@@ -86,7 +86,7 @@ std::optional<SummaryLocation> SummaryLocationFor(const TrendDataSet& data,
     if (data.SeriesCount() == 0 || data.Series(0).Count() == 0) {
         return std::nullopt;
     }
-    const std::string& title = data.BottomAxisTitle;
+    const std::string& title = data.DeviceTitle;
     if (!titleNamesAFolder(title)) {
         throw WriteError("the device title '" + title + "' cannot name a folder inside " +
                          summaryFolder);
@@ -103,7 +103,7 @@ std::optional<SummaryLocation> SummaryLocationFor(const TrendDataSet& data,
 void WriteSummary(std::FILE* out, const TrendDataSet& data, const std::string& timeZoneText) {
     std::string buffer;
     buffer.reserve(kFlushBytes + 4096);
-    const std::string title = TextCodec::toSingleByte(data.BottomAxisTitle);
+    const std::string title = TextCodec::toSingleByte(data.DeviceTitle);
     const size_t m = data.SeriesCount();
     const size_t n = m == 0 ? 0 : data.Series(0).Count();
     buffer += "Vantorix\r\n";

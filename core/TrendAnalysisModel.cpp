@@ -46,10 +46,10 @@ AnalysisParameterTexts AnalysisParameterTexts::atCreation(const RegionalSettings
 }
 
 void TrendAnalysisModel::ReadParameters(const AnalysisParameterTexts& texts) {
-    parameters_.FThreshold = StrToFloat(texts.Edit1Text, regional_);
-    parameters_.FUpperLimit = StrToFloat(texts.Edit2Text, regional_) - parameters_.FThreshold;
-    parameters_.FLowerLimit = parameters_.FThreshold + StrToFloat(texts.Edit3Text, regional_);
-    parameters_.FFilterSamples = StrToIntDef(texts.Edit4Text, 0);
+    parameters_.FThreshold = StrToFloat(texts.thresholdText, regional_);
+    parameters_.FUpperLimit = StrToFloat(texts.upperText, regional_) - parameters_.FThreshold;
+    parameters_.FLowerLimit = parameters_.FThreshold + StrToFloat(texts.lowerText, regional_);
+    parameters_.FFilterSamples = StrToIntDef(texts.filterText, 0);
 }
 
 void TrendAnalysisModel::ComputeIndicators(const TrendDataSet& data) {

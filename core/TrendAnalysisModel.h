@@ -41,10 +41,10 @@ inline constexpr std::array<const char*, kIndicatorCount + 1> kAnalysisGridTitle
 
 // The texts of the analysis window's four edit fields.
 struct AnalysisParameterTexts {
-    std::string Edit1Text;  // Threshold
-    std::string Edit2Text;  // Upper
-    std::string Edit3Text;  // Lower
-    std::string Edit4Text;  // Filter(s), a number of samples
+    std::string thresholdText;  // Threshold
+    std::string upperText;      // Upper
+    std::string lowerText;      // Lower
+    std::string filterText;     // Filter(s), a number of samples
 
     // "0.5", "100.0", "0.5" and "5", written with the regional decimal separator so that the
     // window opens under every regional setting.

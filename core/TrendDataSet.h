@@ -166,8 +166,9 @@ public:
     size_t memoryBytes() const;
     void reserveRows(size_t extra);
 
-    std::vector<std::string> TitleText{"TChart"};
-    std::string BottomAxisTitle;
+    // The device title of the last file read in read mode; the time axis shows it and the
+    // summary file is filed under it.
+    std::string DeviceTitle;
 
 private:
     void mergeBlock(PointBlock& block);

@@ -23,8 +23,6 @@ namespace {
 constexpr size_t kChunkBytes = 4 << 20;
 // Below this many rows a chunk is parsed on one thread.
 constexpr size_t kParallelRows = 16384;
-constexpr const char* kTitleTimePattern = "yyyy'/'mm'/'dd HH':'MM':'SS";
-constexpr const char* kLastTimePattern = " yyyy'/'mm'/'dd hh':'nn':'ss'.'zzz";
 
 struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
@@ -71,60 +69,72 @@ struct TrendFileReader::FileContext {
     ParsedRows rows;
 };
 
-TrendFileReader::TrendFileReader(TrendViewState& state, RegionalSettings regional,
+TrendFileReader::TrendFileReader(TrendDataSet& data, RegionalSettings regional,
                                  const TextCodec& codec)
-    : state_(state), regional_(std::move(regional)), codec_(codec) {}
+    : data_(data), regional_(std::move(regional)), codec_(codec) {}
 
-RunProgress TrendFileReader::Button1Click(const LoadRequest& request, TrendRunHooks& hooks) {
-    // A. Start of a click.
+LoadResult TrendFileReader::load(const LoadRequest& request, TrendRunHooks& hooks,
+                                 LoadObserver* observer) {
+    observer_ = observer != nullptr ? observer : &silent_;
+    LoadResult result;
+    try {
+        loadFiles(request, hooks, result);
+    } catch (...) {
+        data_.commitPending();
+        result.error = std::current_exception();
+    }
+    result.rowsAccepted = rowsAccepted_;
+    result.sampleInterval = foundInterval_;
+    result.deviceTitle = deviceTitle_;
+    observer_ = &silent_;
+    return result;
+}
+
+void TrendFileReader::loadFiles(const LoadRequest& request, TrendRunHooks& hooks,
+                                LoadResult& result) {
     splitter_ = FieldSplitter();
-    decimation_ = StrToIntDef(request.Edit2Text, 0);
-    state_.FDecimationSeconds = decimation_;
-    state_.FRowLimit = StrToIntDef(request.Edit3Text, 100000);
-    mode_ = request.Tag == 1 ? LoadMode::Add : LoadMode::Read;
-    state_.Button7Enabled = true;
+    decimation_ = StrToIntDef(request.decimationText, 0);
+    result.decimationSeconds = decimation_;
+    result.rowLimit = StrToIntDef(request.rowLimitText, 100000);
+    mode_ = request.mode;
     sampleInterval_ = 0.0;
+    foundInterval_.reset();
+    deviceTitle_.reset();
     rowsAccepted_ = 0;
     filePath_.clear();
+    observer_->loadStarted(decimation_, result.rowLimit);
     std::string openPath;
     RunProgress progress;
+    progress.rowLimit = result.rowLimit;
 
     for (;;) {
-        // B1. The selected file.
+        // With nothing selected the path of the previous file stays, so that a run whose
+        // advance selected no entry ends on reading that file's folder as a file.
         if (auto selected = hooks.selectedFilePath()) {
             openPath = *selected;
             filePath_ = UpperCase(openPath);
         }
         FileContext file;
         file.openPath = openPath;
-        try {
-            if (!readFile(openPath, file)) {
-                break;
-            }
-        } catch (...) {
-            state_.Chart1.commitPending();
-            throw;
+        const bool opened = readFile(openPath, file);
+        data_.commitPending();
+        if (!opened) {
+            break;
         }
-        state_.Chart1.commitPending();
-        afterFile();
-        ++progress.filesRead;
+        fileDone();
+        ++result.filesRead;
+        progress.filesRead = result.filesRead;
         progress.rowsAccepted = rowsAccepted_;
         progress.currentFile = openPath;
-        // C10 to C12.
         if (!hooks.advanceToNextFile()) {
             break;
         }
         mode_ = LoadMode::Add;
-        if (state_.Chart1.SeriesCount() > 0) {
-            state_.Label4 = std::to_string(state_.Chart1.Series(0).Count());
-        }
+        observer_->advanced();
         if (!hooks.continueRun(progress)) {
             break;
         }
     }
-    finish();
-    progress.rowsAccepted = rowsAccepted_;
-    return progress;
 }
 
 bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
@@ -141,8 +151,7 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
         return false;
     }
 
-    // B3 to B6.
-    TrendDataSet& chart = state_.Chart1;
+    TrendDataSet& chart = data_;
     previousTime_ = 0.0;
     file.seriesCount = chart.SeriesCount();
     if (mode_ == LoadMode::Read) {
@@ -156,7 +165,7 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
         lastValues_.clear();
     }
 
-    // B7: line by line, a chunk at a time.
+    // Line by line, a chunk at a time.
     std::vector<char>& buffer = buffer_;
     if (buffer.size() < kChunkBytes) {
         buffer.resize(kChunkBytes);
@@ -225,7 +234,7 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
 }
 
 void TrendFileReader::headerLine(FileContext& file, std::string_view line) {
-    TrendDataSet& chart = state_.Chart1;
+    TrendDataSet& chart = data_;
     const long lineNumber = file.lineNumber;
     if (lineNumber == 1 || lineNumber == 2) {
         return;
@@ -236,15 +245,20 @@ void TrendFileReader::headerLine(FileContext& file, std::string_view line) {
         if (fields_.empty()) {
             throw TrendReadError(file.openPath, lineNumber, "the title line holds no device title");
         }
-        chart.TitleText = {fields_[0]};
+        deviceTitle_ = fields_[0];
         if (mode_ == LoadMode::Read) {
-            chart.BottomAxisTitle = fields_[0];
+            chart.DeviceTitle = fields_[0];
+            // The column-title line that follows is split strictly; rows go back to loose.
             splitter_.setMode(FieldSplitter::Mode::Strict);
         }
+        observer_->deviceTitleRead(fields_[0], mode_);
         return;
     }
     if (mode_ == LoadMode::Read) {
         seriesSetUp(fields_);
+        observer_->columnTitlesRead(
+            fields_.empty() ? std::vector<std::string>()
+                            : std::vector<std::string>(fields_.begin() + 1, fields_.end()));
         splitter_.setMode(FieldSplitter::Mode::Loose);
         lastValues_.assign(chart.SeriesCount(), 0.0);
         file.seriesCount = chart.SeriesCount();
@@ -252,13 +266,11 @@ void TrendFileReader::headerLine(FileContext& file, std::string_view line) {
 }
 
 void TrendFileReader::seriesSetUp(const std::vector<std::string>& fields) {
-    TrendDataSet& chart = state_.Chart1;
+    TrendDataSet& chart = data_;
     const size_t m = fields.empty() ? 0 : fields.size() - 1;
-    // S1.
     if (chart.SeriesCount() > m || fields.empty()) {
         chart.RemoveAllSeries();
     }
-    // S2.
     while (chart.SeriesCount() < m) {
         auto series = std::make_shared<TrendSeries>();
         series->AssignFormat(*chart.Series1());
@@ -270,13 +282,7 @@ void TrendFileReader::seriesSetUp(const std::vector<std::string>& fields) {
         series->Format.TreatNulls = NullTreatment::DontPaint;
         chart.AddSeries(std::move(series));
     }
-    // S3.
-    ValueGrid& grid = state_.StringGrid1;
-    grid.ColWidth0 = grid.Width - 1;
-    grid.setRowCount(static_cast<int>(2 * m));
-    // S4.
     for (size_t i = 0; i < m; ++i) {
-        grid.cell(static_cast<int>(2 * i)) = fields[i + 1];
         TrendSeries& series = chart.Series(i);
         series.Title =
             series.VertAxis == VertAxisSide::Right ? "[R]" + fields[i + 1] : fields[i + 1];
@@ -291,7 +297,6 @@ void TrendFileReader::seriesSetUp(const std::vector<std::string>& fields) {
 
 template <typename BeforeGap>
 bool TrendFileReader::timeRowAccepts(TDateTime current, BeforeGap beforeGap) {
-    // B-R steps 2 to 7.
     if (!firstRow_) {
         firstRow_ = true;
         previousTime_ = current;
@@ -302,13 +307,14 @@ bool TrendFileReader::timeRowAccepts(TDateTime current, BeforeGap beforeGap) {
     const double span = SecondSpan(current, previousTime_);
     if (sampleInterval_ == 0.0) {
         sampleInterval_ = std::trunc(span + 0.5);
-        state_.Label13 = FloatToStr(sampleInterval_, regional_);
+        foundInterval_ = sampleInterval_;
+        observer_->sampleIntervalFound(sampleInterval_);
     }
     const double d = static_cast<double>(decimation_);
     if (span >= 2.0 * d + 10.0 && span >= 2.0 * sampleInterval_) {
         beforeGap();
         previousTime_ = IncSecond(previousTime_, 1);
-        TrendDataSet& chart = state_.Chart1;
+        TrendDataSet& chart = data_;
         const size_t n = std::min(lastValues_.size(), chart.SeriesCount());
         rowNulls_.assign(chart.SeriesCount(), 1);
         rowValues_.assign(chart.SeriesCount(), 0.0);
@@ -323,7 +329,7 @@ bool TrendFileReader::timeRow(TDateTime current) {
 }
 
 void TrendFileReader::acceptRow(TDateTime current, const double* values, const uint8_t* nulls) {
-    TrendDataSet& chart = state_.Chart1;
+    TrendDataSet& chart = data_;
     const size_t n = chart.SeriesCount();
     previousTime_ = current;
     rowValues_.resize(n);
@@ -350,7 +356,7 @@ void TrendFileReader::slowRow(FileContext& file, std::string_view line) {
         if (!timeRow(current)) {
             return;
         }
-        const size_t n = state_.Chart1.SeriesCount();
+        const size_t n = data_.SeriesCount();
         if (fields_.size() < n + 2) {
             throw ListIndexError("the row has " + std::to_string(fields_.size()) +
                                  " fields, the date, the time and " + std::to_string(n) +
@@ -386,7 +392,7 @@ void TrendFileReader::slowRow(FileContext& file, std::string_view line) {
 void TrendFileReader::dataChunk(FileContext& file, size_t first) {
     const std::vector<std::string_view>& lines = file.lines;
     const size_t count = lines.size() - first;
-    const size_t n = state_.Chart1.SeriesCount();
+    const size_t n = data_.SeriesCount();
     if (lastValues_.size() < n) {
         lastValues_.resize(n, 0.0);
     }
@@ -410,7 +416,7 @@ void TrendFileReader::dataChunk(FileContext& file, size_t first) {
     }
     // Accepted rows of the fast road are gathered and appended column by column; a gap, a row
     // of the general road or a row before the last point first hands over what was gathered.
-    TrendDataSet& chart = state_.Chart1;
+    TrendDataSet& chart = data_;
     batchRows_.clear();
     batchTimes_.clear();
     auto flush = [&] {
@@ -459,83 +465,18 @@ void TrendFileReader::dataChunk(FileContext& file, size_t first) {
     flush();
 }
 
-void TrendFileReader::afterFile() {
-    TrendDataSet& chart = state_.Chart1;
-    const bool hasSeries = chart.SeriesCount() > 0;
-    if (hasSeries) {
-        // C2 to C4.
-        const TDateTime firstTime = chart.MinXValue();
-        const TDateTime lastTime = chart.MaxXValue();
-        if (chart.TitleText.empty()) {
-            chart.TitleText.emplace_back();
-        }
-        chart.TitleText[0] += " " + FormatDateTime(kTitleTimePattern, firstTime, regional_) +
-                              " - " + FormatDateTime(kTitleTimePattern, lastTime, regional_);
-        state_.FTimeSteps = TruncToInt32((lastTime - firstTime) * 1440.0 + 1.0);
-        state_.ScrollBar1.setPageSize(0);
-        state_.ScrollBar1.setMin(0);
-        state_.ScrollBar1.setMax(state_.FTimeSteps);
-        state_.FDaysPerStep = (lastTime - firstTime) / state_.FTimeSteps;
-        state_.ScrollBar1.setPageSize(state_.FTimeSteps);
+void TrendFileReader::fileDone() {
+    FileLoaded file;
+    file.path = filePath_;
+    file.mode = mode_;
+    file.hasSeries = data_.SeriesCount() > 0;
+    if (file.hasSeries) {
+        file.firstTime = data_.MinXValue();
+        file.lastTime = data_.MaxXValue();
     }
-    // C5, C6.
-    state_.FValueTop = -std::numeric_limits<double>::infinity();
-    state_.FValueBottom = std::numeric_limits<double>::infinity();
-    for (size_t i = 0; i < chart.SeriesCount(); ++i) {
-        state_.FValueTop = std::max(state_.FValueTop, chart.Series(i).MaxYValue());
-        state_.FValueBottom = std::min(state_.FValueBottom, chart.Series(i).MinYValue());
-    }
-    state_.FValuePerStep = (state_.FValueTop - state_.FValueBottom) / 100.0;
-    state_.ScrollBar2.setMax(100);
-    state_.ScrollBar2.setPageSize(100);
-    state_.ScrollBar2.setMin(0);
-    state_.ScrollBar1.setPosition(state_.FTimeSteps);
-    // C8: follow the end of the data.
-    if (hasSeries) {
-        const TDateTime lastTime = chart.MaxXValue();
-        const double width = state_.BottomAxis.Maximum - state_.BottomAxis.Minimum;
-        if (filePath_ == state_.LastReadFile || mode_ == LoadMode::Add) {
-            if (lastTime > state_.BottomAxis.Maximum) {
-                state_.BottomAxis.SetMinMax(lastTime - width, lastTime);
-            }
-            if (mode_ == LoadMode::Add) {
-                state_.RadioGroup1ItemIndex = -1;
-            }
-        } else if (state_.RadioGroup1ItemIndex >= 0) {
-            state_.BottomAxis.SetMinMax(lastTime - width, lastTime);
-        }
-    }
-    state_.LastReadFile = filePath_;
-}
-
-void TrendFileReader::finish() {
-    TrendDataSet& chart = state_.Chart1;
-    if (chart.SeriesCount() > 0) {
-        const TrendSeries& first = chart.Series(0);
-        state_.Edit4 = FloatToStr(first.MaxYValue(), regional_);
-        state_.Edit5 = FloatToStr(first.MinYValue(), regional_);
-        state_.Label4 = std::to_string(first.Count());
-    }
-    const auto& captions = HScaleCaptions();
-    const int index = state_.RadioGroup1ItemIndex;
-    if (index >= 0 && static_cast<size_t>(index) < captions.size() && captions[index] == "Auto") {
-        state_.BottomAxis.Automatic = true;
-    }
-    if (chart.SeriesCount() > 0) {
-        state_.Label9 = FormatDateTime(kLastTimePattern, chart.MaxXValue(), regional_);
-        const size_t n = chart.Series(0).Count();
-        if (n > 0) {
-            ValueGrid& grid = state_.StringGrid1;
-            for (int r = 0;
-                 r + 1 < grid.RowCount() && static_cast<size_t>(r / 2) < chart.SeriesCount();
-                 r += 2) {
-                const TrendSeries& series = chart.Series(static_cast<size_t>(r / 2));
-                if (series.Count() >= n) {
-                    grid.cell(r + 1) = "  " + FormatG(series.YValue(n - 1));
-                }
-            }
-        }
-    }
+    file.sameFileAsLastRead = filePath_ == lastReadFile_;
+    lastReadFile_ = filePath_;
+    observer_->fileLoaded(file);
 }
 
 }  // namespace trend

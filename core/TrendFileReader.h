@@ -1,24 +1,38 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "FieldSplitter.h"
+#include "Mydatetimeunit.h"
 #include "Regional.h"
 #include "TextCodec.h"
-#include "TrendViewState.h"
+#include "TrendDataSet.h"
 
 namespace trend {
 
-// Counts of one click, for the run control and progress displays.
+enum class LoadMode { Read = 0, Add = 1 };
+
+// What one load is asked to do: the texts of the decimation and row-limit boxes as typed, and
+// whether the first file replaces the data set or is added to it.
+struct LoadRequest {
+    std::string decimationText;  // seconds; text that is no whole number counts as 0
+    std::string rowLimitText;    // rows of a consecutive run; no whole number counts as 100000
+    LoadMode mode = LoadMode::Read;
+};
+
+// Counts of one load so far, for the run control and progress displays.
 struct RunProgress {
     size_t filesRead = 0;
-    size_t rowsAccepted = 0;  // data rows added during this click, over all files
+    size_t rowsAccepted = 0;  // data rows added during this load, over all files
+    long long rowLimit = 0;   // the run ends after the file that brings rowsAccepted to this
     std::string currentFile;
 };
 
-// What the reader asks of the browser and the run control while a click runs.
+// What the loader asks of the browser and the run control while a load runs.
 class TrendRunHooks {
 public:
     virtual ~TrendRunHooks() = default;
@@ -40,35 +54,77 @@ private:
     std::optional<std::string> path_;
 };
 
-// What a click reads from the window besides the data set.
-struct LoadRequest {
-    std::string Edit2Text;  // decimation interval in seconds
-    std::string Edit3Text;  // row limit of a consecutive run
-    int Tag = 0;            // of the clicked button: 0 "ReadFile", 1 "AddFile"
+// One file read to its end.
+struct FileLoaded {
+    std::string path;
+    LoadMode mode = LoadMode::Read;
+    bool hasSeries = false;
+    TDateTime firstTime = 0.0;  // of the whole data set, valid with hasSeries
+    TDateTime lastTime = 0.0;
+    bool sameFileAsLastRead = false;  // the file read last before this one had the same path
 };
 
-enum class LoadMode { Read = 0, Add = 1 };
+// What a load tells its watcher as it goes, in the order it happens; a failure part-way
+// through a file leaves what was told before it standing.
+class LoadObserver {
+public:
+    virtual ~LoadObserver() = default;
+    virtual void loadStarted(int /*decimationSeconds*/, long long /*rowLimit*/) {}
+    // The title line of a file: the device title.
+    virtual void deviceTitleRead(const std::string& /*title*/, LoadMode /*mode*/) {}
+    // The column-title line of a read-mode file, after the series were fitted to it.
+    virtual void columnTitlesRead(const std::vector<std::string>& /*titles*/) {}
+    // The interval between the first two rows, in whole seconds; found again while it is 0.
+    virtual void sampleIntervalFound(double /*seconds*/) {}
+    virtual void fileLoaded(const FileLoaded&) {}
+    // The run moved on to its next file, which will be added.
+    virtual void advanced() {}
+};
 
-// The click on "ReadFile" or "AddFile": reads the selected file, and in a consecutive run the
-// files after it, into the window state.
+// The outcome of one load.
+struct LoadResult {
+    size_t filesRead = 0;
+    size_t rowsAccepted = 0;
+    int decimationSeconds = 0;
+    long long rowLimit = 0;
+    std::optional<double> sampleInterval;  // seconds, when rows were compared
+    std::optional<std::string> deviceTitle;
+    std::exception_ptr error;  // what ended the load, when something did
+
+    void rethrowError() const {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    }
+};
+
+// Loads trend files into a data set: the selected file, and in a consecutive run the files
+// after it. Keeps the path of the file read last for the life of the loader.
 class TrendFileReader {
 public:
-    explicit TrendFileReader(TrendViewState& state,
+    explicit TrendFileReader(TrendDataSet& data,
                              RegionalSettings regional = RegionalSettings::cLocale(),
                              const TextCodec& codec = TextCodec::process());
 
-    // Raises TrendReadError for a failure inside a file; what was read before it stays.
-    RunProgress Button1Click(const LoadRequest& request, TrendRunHooks& hooks);
+    // Never throws for a failure inside a file: the result carries it, and what was read
+    // before it stays in the data set.
+    LoadResult load(const LoadRequest& request, TrendRunHooks& hooks,
+                    LoadObserver* observer = nullptr);
+
+    // Upper case, for comparison only.
+    const std::string& lastReadFile() const { return lastReadFile_; }
 
 private:
     struct FileContext;
+    void loadFiles(const LoadRequest& request, TrendRunHooks& hooks, LoadResult& result);
     // Reads one open file; false when it could not be opened.
     bool readFile(const std::string& openPath, FileContext& file);
-    void afterFile();
-    void finish();
+    // A file read to its end: reports it and remembers it as the file read last.
+    void fileDone();
     void headerLine(FileContext& file, std::string_view line);
     void seriesSetUp(const std::vector<std::string>& fields);
-    // Steps 2 to 7 of a data row: true when the row is accepted.
+    // Whether a data row at this time is accepted; adds the gap point first when the row
+    // follows a hole in the recording.
     bool timeRow(TDateTime current);
     // The same; beforeGap runs before a gap point is added, to hand over gathered rows first.
     template <typename BeforeGap>
@@ -78,17 +134,22 @@ private:
     // Data lines file.lines[first..]: parsed (on both cores when many), then taken in order.
     void dataChunk(FileContext& file, size_t first);
 
-    TrendViewState& state_;
+    TrendDataSet& data_;
     RegionalSettings regional_;
     TextCodec codec_;
+    LoadObserver silent_;
+    LoadObserver* observer_ = &silent_;
+    std::string lastReadFile_;
 
-    // Working state of one click.
+    // Working state of one load.
     FieldSplitter splitter_;
     LoadMode mode_ = LoadMode::Read;
     int decimation_ = 0;
     double sampleInterval_ = 0.0;
+    std::optional<double> foundInterval_;
+    std::optional<std::string> deviceTitle_;
     size_t rowsAccepted_ = 0;
-    std::string filePath_;  // upper case, for comparison with LastReadFile
+    std::string filePath_;  // upper case, for comparison with lastReadFile_
 
     // Working state of one file.
     bool firstRow_ = false;

@@ -13,6 +13,8 @@
 #include "ChartViewRules.h"
 #include "ErrorBox.h"
 #include "ExternalViewer.h"
+#include "HScalePresets.h"
+#include "LoadIntoView.h"
 #include "PlatformPath.h"
 #include "QtText.h"
 #include "RunControl.h"
@@ -50,12 +52,11 @@ void setText(QLabel* label, const std::string& text) {
     label->setText(toQ(text));
 }
 
-// The reader's hooks for a click of the window, noting each file's progress for the display.
+// The loader's hooks for a click of the window, noting each file's progress for the display.
 class WindowRunHooks : public BrowserRunHooks {
 public:
-    WindowRunHooks(FolderBrowser& browser, const TrendViewState& state, RunControlHooks hooks,
-                   RunProgress& progress)
-        : BrowserRunHooks(browser, state, std::move(hooks)), progress_(progress) {}
+    WindowRunHooks(FolderBrowser& browser, RunControlHooks hooks, RunProgress& progress)
+        : BrowserRunHooks(browser, std::move(hooks)), progress_(progress) {}
     bool continueRun(const RunProgress& progress) override {
         progress_ = progress;
         return BrowserRunHooks::continueRun(progress);
@@ -72,7 +73,7 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
       ui_(std::make_unique<Ui::TForm1>()),
       programFile_(programFile),
       regional_(RegionalSettings::fromProcessLocale()),
-      reader_(state_, regional_),
+      reader_(state_.data, regional_),
       setupFiles_(SetupFiles::ForProgram(fromQ(programFile))),
       escape_(this) {
     chooseFolder = [](QWidget* owner) -> std::optional<QString> {
@@ -97,7 +98,7 @@ TrendChart& TForm1::chart() {
 }
 
 void TForm1::startUp() {
-    // 1. The controls of the form description.
+    // The controls of the form description.
     ui_->setupUi(this);
     ui_->Chart1->setRegional(regional_);
     popupMenu1_ = new QMenu(this);
@@ -113,42 +114,42 @@ void TForm1::startUp() {
     ui_->StringGrid1->setFont(gridFont);
     ui_->StringGrid1->setColumnWidth(0, 40);
     ui_->ListBox3->horizontalScrollBar()->setRange(0, 1000);
-    // 2, 3.
+    QStringList hScaleCaptions;
+    for (const HScalePreset& preset : HScalePresets()) {
+        hScaleCaptions << QString::fromLatin1(preset.caption.data(),
+                                              static_cast<qsizetype>(preset.caption.size()));
+    }
+    ui_->RadioGroup1->setItems(hScaleCaptions);
     browser_.FDataFolder.clear();
     browser_.FTrendFileMark.clear();
-    state_.Chart1.BottomAxisTitle.clear();
+    state_.data.DeviceTitle.clear();
     browser_.FTrendFileMark = "Trend";
-    // 4, 5. The program folder, with its trailing delimiter.
+    // The program folder, with its trailing delimiter.
     programFolder_ = QFileInfo(programFile_).absolutePath() + QChar(QLatin1Char(kPathDelimiter));
     CreateFolder(fromQ(programFolder_ + QStringLiteral("RaDuvav")));
     CreateFolder(fromQ(programFolder_ + QStringLiteral("SETUP")));
-    // 6.
-    setupFiles_.LoadFolderHistory(browser_.ComboBox1);
-    // 7 to 12.
-    state_.Chart1.ClearPoints();
+    setupFiles_.LoadFolderHistory(browser_.rootBox);
+    state_.data.ClearPoints();
     setWindowTitle(QFileInfo(programFile_).completeBaseName());
-    state_.LeftAxis.SetMinMax(-5, 105);
+    state_.leftAxis.SetMinMax(-5, 105);
     originalCursor_ = QCursor(Qt::ArrowCursor);
-    state_.Label4.clear();
-    state_.Label9.clear();
-    state_.Label13.clear();
-    browser_.Label7.clear();
-    browser_.Label8.clear();
-    browser_.Label10.clear();
+    state_.pointCountText.clear();
+    state_.lastTimeText.clear();
+    state_.sampleIntervalText.clear();
+    browser_.openedFromFolder.clear();
+    browser_.openedFromName.clear();
+    browser_.openedEntryName.clear();
     state_.FDecimationSeconds = 0;
-    // 13, 14.
     browser_.ChooseDefaultRoot();
-    browser_.ComboBox1.SeedFolderHistory(browser_.Label1);
-    // 15, 16: the value format "0.0" is the chart's own; the proposed limits.
-    state_.Edit4 = "100.0";
-    state_.Edit5 = "0.0";
+    browser_.rootBox.SeedFolderHistory(browser_.rootText);
+    // The value format "0.0" is the chart's own; the proposed limits.
+    state_.leftTopText = "100.0";
+    state_.leftBottomText = "0.0";
     ui_->Edit6->setText(QStringLiteral("100.0"));
     ui_->Edit7->setText(QStringLiteral("0.0"));
-    // 17, 18.
     ui_->Label11->setText(QStringLiteral("Build ") + toQ(FileVersionText(fromQ(programFile_))));
     ui_->Label12->setText(QStringLiteral("Beta Test 1.2"));
-    // 19, 20.
-    setupFiles_.ReadSettings(browser_.ComboBox1);
+    setupFiles_.ReadSettings(browser_.rootBox);
     browser_.ComboBox1Change();
 }
 
@@ -159,8 +160,20 @@ void TForm1::connectHandlers() {
     connect(f.CheckBox3, &QCheckBox::clicked, this, &TForm1::CheckBox2Click);
     connect(f.ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
     connect(f.ComboBox1, &QComboBox::currentIndexChanged, this,
-            [this](int index) { browser_.ComboBox1.ItemIndex = index; });
+            [this](int index) { browser_.rootBox.ItemIndex = index; });
     f.ComboBox1->installEventFilter(this);
+    // A selection or a tick the user makes reaches its model at once; the mirror writes the
+    // models back with the widgets' signals blocked, so it never undoes what the user chose.
+    for (auto [widget, model] :
+         {std::pair{f.ListBox1, &browser_.deviceList}, std::pair{f.ListBox2, &browser_.entryList},
+          std::pair{f.ListBox3, &browser_.folderTrail}}) {
+        connect(widget, &QListWidget::itemSelectionChanged, this, [widget, model] {
+            const QModelIndexList rows = widget->selectionModel()->selectedRows();
+            model->setItemIndex(rows.isEmpty() ? -1 : rows.first().row());
+        });
+    }
+    connect(f.CheckBox1, &QCheckBox::toggled, this,
+            [this](bool checked) { browser_.pluginLayout = checked; });
     connect(f.Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
     connect(f.Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(f.ListBox1, &QListWidget::itemDoubleClicked, this, &TForm1::ListBox1DblClick);
@@ -189,7 +202,7 @@ void TForm1::connectHandlers() {
     TrendChart* chart = f.Chart1;
     TrendPlot* plot = chart->plot();
     connect(plot, &QCustomPlot::beforeReplot, this, [this] {
-        ui_->Chart1->showSeries(state_.Chart1);
+        ui_->Chart1->showSeries(state_.data);
         ui_->Chart1->showView(state_);
         Chart1BeforeDrawChart();
         Chart1BeforeDrawAxes();
@@ -203,26 +216,16 @@ void TForm1::connectHandlers() {
     connect(chart->ScrollBar1(), &QScrollBar::actionTriggered, this,
             [this](int) { ScrollBar1Scroll(); });
     connect(chart->ScrollBar1(), &QScrollBar::valueChanged, this, [this](int value) {
-        state_.ScrollBar1.setPosition(value);  // the bar's new position, after the notification
+        state_.timeScroll.setPosition(value);  // the bar's new position, after the notification
         ScrollBar1Scroll();
     });
     connect(chart, &TrendChart::legendCheckClicked, this, [this](int index) {
         RunHandler(this, [&] {
-            TrendSeries& series = state_.Chart1.Series(static_cast<size_t>(index));
+            TrendSeries& series = state_.data.Series(static_cast<size_t>(index));
             series.Active = !series.Active;
             replotChart();
         });
     });
-}
-
-void TForm1::readBrowserSelection() {
-    browser_.ListBox1.setItemIndex(
-        ui_->ListBox1->currentRow() < browser_.ListBox1.Count() ? ui_->ListBox1->currentRow() : -1);
-    browser_.ListBox2.setItemIndex(
-        ui_->ListBox2->currentRow() < browser_.ListBox2.Count() ? ui_->ListBox2->currentRow() : -1);
-    browser_.ListBox3.setItemIndex(
-        ui_->ListBox3->currentRow() < browser_.ListBox3.Count() ? ui_->ListBox3->currentRow() : -1);
-    browser_.CheckBox1 = ui_->CheckBox1->isChecked();
 }
 
 void TForm1::mirrorBrowser() {
@@ -230,7 +233,7 @@ void TForm1::mirrorBrowser() {
     {
         const QSignalBlocker blocker(f.ComboBox1);
         QStringList items;
-        for (const auto& item : browser_.ComboBox1.Items) {
+        for (const auto& item : browser_.rootBox.Items) {
             items << toQ(item);
         }
         bool same = f.ComboBox1->count() == items.size();
@@ -241,24 +244,24 @@ void TForm1::mirrorBrowser() {
             f.ComboBox1->clear();
             f.ComboBox1->addItems(items);
         }
-        if (f.ComboBox1->currentText() != toQ(browser_.ComboBox1.Text)) {
-            f.ComboBox1->setEditText(toQ(browser_.ComboBox1.Text));
+        if (f.ComboBox1->currentText() != toQ(browser_.rootBox.Text)) {
+            f.ComboBox1->setEditText(toQ(browser_.rootBox.Text));
         }
     }
-    setText(f.Label1, browser_.Label1);
-    showList(f.ListBox1, browser_.ListBox1);
-    showList(f.ListBox2, browser_.ListBox2);
-    showList(f.ListBox3, browser_.ListBox3);
-    setText(f.Label7, browser_.Label7);
-    setText(f.Label8, browser_.Label8);
-    setText(f.Label10, browser_.Label10);
+    setText(f.Label1, browser_.rootText);
+    showList(f.ListBox1, browser_.deviceList);
+    showList(f.ListBox2, browser_.entryList);
+    showList(f.ListBox3, browser_.folderTrail);
+    setText(f.Label7, browser_.openedFromFolder);
+    setText(f.Label8, browser_.openedFromName);
+    setText(f.Label10, browser_.openedEntryName);
     const QSignalBlocker blocker(f.CheckBox1);
-    f.CheckBox1->setChecked(browser_.CheckBox1);
+    f.CheckBox1->setChecked(browser_.pluginLayout);
 }
 
 void TForm1::mirrorDecimation() {
     Ui::TForm1& f = *ui_;
-    const QString text = toQ(decimation_.Edit2Text());
+    const QString text = toQ(decimation_.text());
     if (f.Edit2->text() != text) {
         const QSignalBlocker blocker(f.Edit2);
         f.Edit2->setText(text);
@@ -275,20 +278,20 @@ void TForm1::mirrorDecimation() {
 
 void TForm1::mirrorView() {
     Ui::TForm1& f = *ui_;
-    setText(f.Chart1->Label4(), state_.Label4);
-    setText(f.Label9, state_.Label9);
-    setText(f.Label13, state_.Label13);
-    f.Edit4->setText(toQ(state_.Edit4));
-    f.Edit5->setText(toQ(state_.Edit5));
-    f.Button7->setEnabled(state_.Button7Enabled);
+    setText(f.Chart1->Label4(), state_.pointCountText);
+    setText(f.Label9, state_.lastTimeText);
+    setText(f.Label13, state_.sampleIntervalText);
+    f.Edit4->setText(toQ(state_.leftTopText));
+    f.Edit5->setText(toQ(state_.leftBottomText));
+    f.Button7->setEnabled(state_.addFileEnabled);
     {
         const QSignalBlocker blocker(f.RadioGroup1);
-        f.RadioGroup1->setItemIndex(state_.RadioGroup1ItemIndex);
-        f.RadioGroup2->setItemIndex(state_.RadioGroup2ItemIndex);
-        f.RadioGroup3->setItemIndex(state_.RadioGroup3ItemIndex);
+        f.RadioGroup1->setItemIndex(state_.hScaleIndex);
+        f.RadioGroup2->setItemIndex(state_.leftVScaleIndex);
+        f.RadioGroup3->setItemIndex(state_.rightVScaleIndex);
     }
     QTableWidget* grid = f.StringGrid1;
-    const ValueGrid& cells = state_.StringGrid1;
+    const ValueGrid& cells = state_.valueGrid;
     grid->setRowCount(cells.RowCount());
     for (int row = 0; row < cells.RowCount(); ++row) {
         QTableWidgetItem* item = grid->item(row, 0);
@@ -310,7 +313,7 @@ void TForm1::replotChart() {
 
 void TForm1::refreshDuringRun(const RunProgress& progress) {
     ui_->Chart1->Label4()->setText(QStringLiteral("%1   (%2 files, %3 rows read)")
-                                       .arg(toQ(state_.Label4))
+                                       .arg(toQ(state_.pointCountText))
                                        .arg(progress.filesRead)
                                        .arg(progress.rowsAccepted));
     ui_->Chart1->Label4()->repaint();
@@ -324,21 +327,20 @@ void TForm1::Button1Click(QObject* sender) {
         return;  // a run is pumping events: further load commands wait for its end
     }
     RunHandler(this, [&] {
-        readBrowserSelection();
-        state_.RadioGroup1ItemIndex = ui_->RadioGroup1->ItemIndex();
-        state_.StringGrid1.Width = ui_->StringGrid1->width();
+        state_.hScaleIndex = ui_->RadioGroup1->ItemIndex();
+        state_.valueGrid.Width = ui_->StringGrid1->width();
         const LoadRequest request{fromQ(ui_->Edit2->text()), fromQ(ui_->Edit3->text()),
-                                  tagOf(sender)};
+                                  tagOf(sender) == 1 ? LoadMode::Add : LoadMode::Read};
         RunProgress progress;
         RunControlHooks hooks;
-        hooks.CheckBox3 = [this] { return ui_->CheckBox3->isChecked(); };
+        hooks.consecutive = [this] { return ui_->CheckBox3->isChecked(); };
         hooks.escapePressed = [this] {
             QCoreApplication::processEvents(QEventLoop::AllEvents);  // collect key presses
             return escape_.takePressed();
         };
         hooks.refreshWindow = [this, &progress] { refreshDuringRun(progress); };
-        hooks.Edit2 = [this] { return fromQ(ui_->Edit2->text()); };
-        WindowRunHooks runHooks(browser_, state_, std::move(hooks), progress);
+        hooks.refreshIntervalText = [this] { return fromQ(ui_->Edit2->text()); };
+        WindowRunHooks runHooks(browser_, std::move(hooks), progress);
         runInProgress_ = true;
         escape_.clear();
         struct RunEnd {
@@ -349,7 +351,7 @@ void TForm1::Button1Click(QObject* sender) {
                 form->mirrorView();
             }
         } runEnd{this};
-        reader_.Button1Click(request, runHooks);
+        LoadAndShow(state_, reader_, request, runHooks, regional_);
     });
 }
 
@@ -361,7 +363,7 @@ void TForm1::CheckBox2Click() {
 
 void TForm1::ComboBox1Change() {
     RunHandler(this, [&] {
-        browser_.ComboBox1.Text = fromQ(ui_->ComboBox1->currentText());
+        browser_.rootBox.Text = fromQ(ui_->ComboBox1->currentText());
         browser_.ComboBox1Change();
         mirrorBrowser();
     });
@@ -369,16 +371,16 @@ void TForm1::ComboBox1Change() {
 
 void TForm1::ComboBox1Exit() {
     RunHandler(this, [&] {
-        browser_.ComboBox1.Text = fromQ(ui_->ComboBox1->currentText());
-        browser_.ComboBox1.ComboBox1Exit();
+        browser_.rootBox.Text = fromQ(ui_->ComboBox1->currentText());
+        browser_.rootBox.ComboBox1Exit();
         mirrorBrowser();
     });
 }
 
 void TForm1::Button11Click() {
     RunHandler(this, [&] {
-        browser_.ComboBox1.ItemIndex = ui_->ComboBox1->currentIndex();
-        browser_.ComboBox1.Button11Click();
+        browser_.rootBox.ItemIndex = ui_->ComboBox1->currentIndex();
+        browser_.rootBox.Button11Click();
         mirrorBrowser();
     });
 }
@@ -402,7 +404,6 @@ void TForm1::browserCommand(void (FolderBrowser::*command)()) {
         return;  // the run walks the browser's folders itself
     }
     RunHandler(this, [&] {
-        readBrowserSelection();
         struct Mirror {
             TForm1* form;
             ~Mirror() { form->mirrorBrowser(); }  // also after an error: what was done stays
@@ -429,10 +430,9 @@ void TForm1::PopupMenu1Popup() {
         edit1_->setEnabled(false);
         return;
     }
-    readBrowserSelection();
     const PopupMenuState enabled = browser_.PopupMenu1Popup();
-    openFolder1_->setEnabled(enabled.OpenFolder1Enabled);
-    edit1_->setEnabled(enabled.Edit1Enabled);
+    openFolder1_->setEnabled(enabled.openFolderEnabled);
+    edit1_->setEnabled(enabled.editEnabled);
 }
 
 void TForm1::OpenFolder1Click() {
@@ -440,7 +440,6 @@ void TForm1::OpenFolder1Click() {
         return;
     }
     RunHandler(this, [&] {
-        readBrowserSelection();
         trend::OpenFolder1Click(browser_);
         mirrorBrowser();
     });
@@ -451,7 +450,6 @@ void TForm1::Edit1Click() {
         return;
     }
     RunHandler(this, [&] {
-        readBrowserSelection();
         trend::Edit1Click(browser_);
         mirrorBrowser();
     });
@@ -463,7 +461,7 @@ void TForm1::RadioGroup1Click() {
         struct Restore {
             ~Restore() { QApplication::restoreOverrideCursor(); }
         } restore;
-        state_.RadioGroup1ItemIndex = ui_->RadioGroup1->ItemIndex();
+        state_.hScaleIndex = ui_->RadioGroup1->ItemIndex();
         trend::RadioGroup1Click(state_);
         replotChart();
     });
@@ -473,25 +471,25 @@ void TForm1::Chart1Zoom() {
     ui_->Chart1->readAxes(state_);
     trend::Chart1Zoom(state_);
     const QSignalBlocker blocker(ui_->RadioGroup1);
-    ui_->RadioGroup1->setItemIndex(state_.RadioGroup1ItemIndex);
-    ui_->RadioGroup2->setItemIndex(state_.RadioGroup2ItemIndex);
+    ui_->RadioGroup1->setItemIndex(state_.hScaleIndex);
+    ui_->RadioGroup2->setItemIndex(state_.leftVScaleIndex);
 }
 
 void TForm1::Chart1BeforeDrawAxes() {
-    ui_->Chart1->setTimeLabelPattern(BottomAxisLabelPattern(state_.BottomAxis));
+    ui_->Chart1->setTimeLabelPattern(BottomAxisLabelPattern(state_.timeAxis));
 }
 
 void TForm1::Chart1BeforeDrawSeries() {
     ui_->Chart1->setCursor(Qt::WaitCursor);
-    const auto [left, right] = WindowEndTexts(state_.BottomAxis, regional_);
+    const auto [left, right] = WindowEndTexts(state_.timeAxis, regional_);
     setText(ui_->Chart1->Label2(), left);
     setText(ui_->Chart1->Label3(), right);
 }
 
 void TForm1::Chart1AfterDraw() {
     ResyncScrollBars(state_);
-    TrendChart::showScrollBar(ui_->Chart1->ScrollBar1(), state_.ScrollBar1);
-    TrendChart::showScrollBar(ui_->Chart1->ScrollBar2(), state_.ScrollBar2);
+    TrendChart::showScrollBar(ui_->Chart1->ScrollBar1(), state_.timeScroll);
+    TrendChart::showScrollBar(ui_->Chart1->ScrollBar2(), state_.valueScroll);
     ui_->Chart1->setCursor(originalCursor_);
 }
 
@@ -519,7 +517,7 @@ void TForm1::RadioButton1Click(QObject* sender) {
 
 void TForm1::Edit2Change() {
     RunHandler(this, [&] {
-        decimation_.setEdit2Text(fromQ(ui_->Edit2->text()));
+        decimation_.setText(fromQ(ui_->Edit2->text()));
         mirrorDecimation();
     });
 }
@@ -529,8 +527,8 @@ void TForm1::FormClose() {
         return;
     }
     closed_ = true;
-    browser_.ComboBox1.Text = fromQ(ui_->ComboBox1->currentText());
-    const FormCloseResult result = setupFiles_.FormClose(browser_.ComboBox1);
+    browser_.rootBox.Text = fromQ(ui_->ComboBox1->currentText());
+    const FormCloseResult result = setupFiles_.FormClose(browser_.rootBox);
     if (result.settingsError) {
         ShowErrorBox(this, toQ(*result.settingsError));
     }

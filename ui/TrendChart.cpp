@@ -121,19 +121,19 @@ void applyAxis(QCPAxis* axis, const AxisModel& model) {
 }  // namespace
 
 void TrendChart::showView(TrendViewState& state) {
-    TrendDataSet& dataSet = state.Chart1;
+    TrendDataSet& dataSet = state.data;
     QStringList lines;
-    for (const auto& line : dataSet.TitleText) {
+    for (const auto& line : state.chartTitle) {
         lines << toQ(line);
     }
     title_->setText(lines.join(QLatin1Char('\n')));
-    plot_->xAxis->setLabel(toQ(dataSet.BottomAxisTitle));
-    if (state.BottomAxis.Automatic && dataSet.SeriesCount() > 0 && dataSet.Count() > 0) {
-        state.BottomAxis.fitAutomatic(dataSet.MinXValue(), dataSet.MaxXValue());
+    plot_->xAxis->setLabel(toQ(dataSet.DeviceTitle));
+    if (state.timeAxis.Automatic && dataSet.SeriesCount() > 0 && dataSet.Count() > 0) {
+        state.timeAxis.fitAutomatic(dataSet.MinXValue(), dataSet.MaxXValue());
     }
-    applyAxis(plot_->xAxis, state.BottomAxis);
+    applyAxis(plot_->xAxis, state.timeAxis);
     for (auto [axis, model] :
-         {std::pair{plot_->yAxis, &state.LeftAxis}, std::pair{plot_->yAxis2, &state.RightAxis}}) {
+         {std::pair{plot_->yAxis, &state.leftAxis}, std::pair{plot_->yAxis2, &state.rightAxis}}) {
         if (model->Automatic) {
             bool found = false;
             QCPRange range;
@@ -160,11 +160,11 @@ void TrendChart::showView(TrendViewState& state) {
 
 void TrendChart::readAxes(TrendViewState& state) const {
     const QCPRange key = plot_->xAxis->range();
-    state.BottomAxis.SetMinMax(key.lower, key.upper);
+    state.timeAxis.SetMinMax(key.lower, key.upper);
     const QCPRange left = plot_->yAxis->range();
-    state.LeftAxis.SetMinMax(left.lower, left.upper);
+    state.leftAxis.SetMinMax(left.lower, left.upper);
     const QCPRange right = plot_->yAxis2->range();
-    state.RightAxis.SetMinMax(right.lower, right.upper);
+    state.rightAxis.SetMinMax(right.lower, right.upper);
 }
 
 void TrendChart::setTimeLabelPattern(const std::string& pattern) {

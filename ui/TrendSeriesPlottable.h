@@ -42,6 +42,7 @@ private:
     void drawPoints(QCPPainter* painter, size_t from, size_t to) const;
     void drawColumns(QCPPainter* painter, size_t from, size_t to) const;
 
+    // The window's data set, which lives as long as the window and so outlives the plot.
     const TrendDataSet& data_;
     TrendDataSet::SeriesPtr series_;
     QCPScatterStyle pointer_;

@@ -8,11 +8,11 @@ namespace {
 
 // The selected entry's full path, after FDataFolder has been set to the end of the trail.
 std::optional<std::string> selectedEntryPath(FolderBrowser& browser) {
-    const std::optional<std::string> selected = browser.ListBox2.Selected();
+    const std::optional<std::string> selected = browser.entryList.Selected();
     if (!selected) {
         return std::nullopt;
     }
-    browser.FDataFolder = browser.ListBox3.Last();
+    browser.FDataFolder = browser.folderTrail.Last();
     return JoinPath(browser.FDataFolder, *selected);
 }
 
@@ -32,7 +32,7 @@ void launch(const std::optional<std::string>& commandLine) {
 
 }  // namespace
 
-std::optional<std::string> Edit1CommandLine(FolderBrowser& browser) {
+std::optional<std::string> EditorCommandLine(FolderBrowser& browser) {
     const std::optional<std::string> path = selectedEntryPath(browser);
     if (!path || path->find('.') == std::string::npos) {
         return std::nullopt;
@@ -40,7 +40,7 @@ std::optional<std::string> Edit1CommandLine(FolderBrowser& browser) {
     return "NotePad.exe " + *path;
 }
 
-std::optional<std::string> OpenFolder1CommandLine(FolderBrowser& browser) {
+std::optional<std::string> FileBrowserCommandLine(FolderBrowser& browser) {
     const std::optional<std::string> path = selectedEntryPath(browser);
     if (!path) {
         return std::nullopt;
@@ -49,11 +49,11 @@ std::optional<std::string> OpenFolder1CommandLine(FolderBrowser& browser) {
 }
 
 void Edit1Click(FolderBrowser& browser) {
-    launch(Edit1CommandLine(browser));
+    launch(EditorCommandLine(browser));
 }
 
 void OpenFolder1Click(FolderBrowser& browser) {
-    launch(OpenFolder1CommandLine(browser));
+    launch(FileBrowserCommandLine(browser));
 }
 
 }  // namespace trend

@@ -12,10 +12,10 @@ namespace trend {
 
 // "Edit": "NotePad.exe " + the full path of the selected entry, unquoted; nullopt when nothing
 // is selected or the path holds no ".".
-std::optional<std::string> Edit1CommandLine(FolderBrowser& browser);
+std::optional<std::string> EditorCommandLine(FolderBrowser& browser);
 // "Open Folder": "explorer.exe " + the full path of the selected entry in double quotes;
 // nullopt when nothing is selected.
-std::optional<std::string> OpenFolder1CommandLine(FolderBrowser& browser);
+std::optional<std::string> FileBrowserCommandLine(FolderBrowser& browser);
 
 // The commands themselves: start the program with RunAndWait and wait until it has ended,
 // then let go of the child process.

@@ -9,10 +9,10 @@ namespace trend {
 
 void FolderBrowser::ChooseDefaultRoot(std::string_view first, std::string_view second) {
     for (std::string_view root : {first, second}) {
-        Label1 = root;
-        ComboBox1.Text = root;
-        ListSubFolders(ListBox1, root);
-        if (ListBox1.Count() > 0) {
+        rootText = root;
+        rootBox.Text = root;
+        ListSubFolders(deviceList, root);
+        if (deviceList.Count() > 0) {
             return;
         }
     }
@@ -22,66 +22,66 @@ void FolderBrowser::Button3Click(const std::optional<std::string>& chosenFolder)
     if (!chosenFolder) {
         return;
     }
-    ComboBox1.AddIfAbsent(*chosenFolder);
-    ListSubFolders(ListBox1, *chosenFolder);
-    Label1 = *chosenFolder;
+    rootBox.AddIfAbsent(*chosenFolder);
+    ListSubFolders(deviceList, *chosenFolder);
+    rootText = *chosenFolder;
 }
 
 void FolderBrowser::ComboBox1Change() {
-    ListSubFolders(ListBox1, ComboBox1.Text);
-    Label1 = ComboBox1.Text;
+    ListSubFolders(deviceList, rootBox.Text);
+    rootText = rootBox.Text;
 }
 
-// Lists the subfolders of path and sets CheckBox1; in the DIAGDATA layout path then names the
+// Lists the subfolders of path and sets pluginLayout; in the DIAGDATA layout path then names the
 // DIAGDATA folder (in its own spelling, so that it resolves on a case-sensitive file system),
 // whose subfolders are listed instead.
 void FolderBrowser::fillWithSubFolders(std::string& path) {
     std::string diagData;
-    CheckBox1 = ListSubFolders(ListBox2, path, &diagData);
-    if (!CheckBox1) {
+    pluginLayout = ListSubFolders(entryList, path, &diagData);
+    if (!pluginLayout) {
         path = JoinPath(path, diagData);
-        ListSubFolders(ListBox2, path);
+        ListSubFolders(entryList, path);
     }
 }
 
 void FolderBrowser::ListBox1DblClick() {
-    const std::optional<std::string> device = ListBox1.Selected();
+    const std::optional<std::string> device = deviceList.Selected();
     if (!device) {
         return;
     }
-    ListBox3.Clear();
-    std::string path = JoinPath(Label1, *device);
+    folderTrail.Clear();
+    std::string path = JoinPath(rootText, *device);
     fillWithSubFolders(path);
-    if (!CheckBox1) {
-        ListBox2.setSorted(true);
+    if (!pluginLayout) {
+        entryList.setSorted(true);
     }
-    ListBox3.Add(path);
+    folderTrail.Add(path);
 }
 
 void FolderBrowser::ListBox2DblClick() {
-    const std::optional<std::string> selected = ListBox2.Selected();
+    const std::optional<std::string> selected = entryList.Selected();
     if (!selected || selected->find('.') != std::string::npos) {
         return;
     }
-    if (ListBox3.Count() == 0) {
+    if (folderTrail.Count() == 0) {
         throw ListIndexError("cannot open \"" + *selected +
                              "\": the folder trail is empty, so there is no folder it lies in; "
                              "open a device folder first");
     }
-    const std::vector<std::string> siblings = ListBox2.Items();
-    size_t k = static_cast<size_t>(ListBox2.ItemIndex());
-    Label7 = ListBox3.Last();
-    Label8 = LastPathComponent(Label7);
-    Label10 = *selected;
-    std::string path = JoinPath(ListBox3.Last(), *selected);
-    ListBox3.Add(path);
+    const std::vector<std::string> siblings = entryList.Items();
+    size_t k = static_cast<size_t>(entryList.ItemIndex());
+    openedFromFolder = folderTrail.Last();
+    openedFromName = LastPathComponent(openedFromFolder);
+    openedEntryName = *selected;
+    std::string path = JoinPath(folderTrail.Last(), *selected);
+    folderTrail.Add(path);
     for (;;) {
-        ListSubFolders(ListBox2, path);
-        if (ListBox2.Count() > 0) {
+        ListSubFolders(entryList, path);
+        if (entryList.Count() > 0) {
             return;
         }
-        ListFolderEntries(ListBox2, path, FTrendFileMark);
-        if (ListBox2.Count() > 0) {
+        ListFolderEntries(entryList, path, FTrendFileMark);
+        if (entryList.Count() > 0) {
             FDataFolder = path;
             return;
         }
@@ -89,36 +89,36 @@ void FolderBrowser::ListBox2DblClick() {
         if (++k >= siblings.size()) {
             return;
         }
-        Label8 = LastPathComponent(Label7);
-        Label10 = siblings[k];
-        path = JoinPath(Label7, siblings[k]);
-        ListBox3.setItem(ListBox3.Count() - 1, path);
+        openedFromName = LastPathComponent(openedFromFolder);
+        openedEntryName = siblings[k];
+        path = JoinPath(openedFromFolder, siblings[k]);
+        folderTrail.setItem(folderTrail.Count() - 1, path);
     }
 }
 
 void FolderBrowser::ListBox3DblClick() {
-    const int selected = ListBox3.ItemIndex();
+    const int selected = folderTrail.ItemIndex();
     if (selected < 0) {
         return;
     }
-    while (ListBox3.Count() > selected + 1) {
-        ListBox3.Delete(ListBox3.Count() - 1);
+    while (folderTrail.Count() > selected + 1) {
+        folderTrail.Delete(folderTrail.Count() - 1);
     }
-    if (ListBox3.Count() <= 1) {
+    if (folderTrail.Count() <= 1) {
         return;
     }
-    std::string path = ListBox3.Item(ListBox3.Count() - 2);
-    ListBox3.Delete(ListBox3.Count() - 1);
+    std::string path = folderTrail.Item(folderTrail.Count() - 2);
+    folderTrail.Delete(folderTrail.Count() - 1);
     fillWithSubFolders(path);
-    const int found = ListBox2.PositionOf(Label10);
-    Label10 = LastPathComponent(path);
+    const int found = entryList.PositionOf(openedEntryName);
+    openedEntryName = LastPathComponent(path);
     if (found >= 0) {
-        ListBox2.setItemIndex(found);
+        entryList.setItemIndex(found);
     }
 }
 
 PopupMenuState FolderBrowser::PopupMenu1Popup() const {
-    const std::optional<std::string> selected = ListBox2.Selected();
+    const std::optional<std::string> selected = entryList.Selected();
     if (!selected) {
         return {false, false};
     }
@@ -127,7 +127,7 @@ PopupMenuState FolderBrowser::PopupMenu1Popup() const {
 }
 
 std::optional<std::string> FolderBrowser::SelectedFilePath() const {
-    const std::optional<std::string> selected = ListBox2.Selected();
+    const std::optional<std::string> selected = entryList.Selected();
     if (!selected) {
         return std::nullopt;
     }
@@ -135,19 +135,19 @@ std::optional<std::string> FolderBrowser::SelectedFilePath() const {
 }
 
 bool FolderBrowser::AdvanceToNextFile() {
-    const int selected = ListBox2.ItemIndex();
-    if (selected != ListBox2.Count() - 1) {
-        ListBox2.setItemIndex(selected + 1);
+    const int selected = entryList.ItemIndex();
+    if (selected != entryList.Count() - 1) {
+        entryList.setItemIndex(selected + 1);
         return true;
     }
     return advanceFromFolder();
 }
 
-// The folders the advance passes through are looked up in shared listings; ListBox2 is filled
+// The folders the advance passes through are looked up in shared listings; entryList is filled
 // only with the listing it ends on. The listings are those ListFolderEntries would give, in the
-// order of ListBox2.
+// order of entryList.
 bool FolderBrowser::advanceFromFolder() {
-    const bool sorted = ListBox2.Sorted();
+    const bool sorted = entryList.Sorted();
     for (;;) {
         // The folder just finished, and its place among the entries of its parent.
         const std::string name = LastPathComponent(FDataFolder);
@@ -158,19 +158,19 @@ bool FolderBrowser::advanceFromFolder() {
         if (k != static_cast<int>(names.size()) - 1) {
             // The next entry beside it (entry 0 when it is no longer there).
             FDataFolder = JoinPath(FDataFolder, names[static_cast<size_t>(k + 1)]);
-        } else if (CheckBox1) {
+        } else if (pluginLayout) {
             // Plug-in layout: the last folder of the device; its last entry stays selected.
             FDataFolder = JoinPath(FDataFolder, name);
-            ListFolderEntries(ListBox2, FDataFolder, FTrendFileMark);
-            ListBox2.setItemIndex(ListBox2.Count() - 1);
+            ListFolderEntries(entryList, FDataFolder, FTrendFileMark);
+            entryList.setItemIndex(entryList.Count() - 1);
             return false;
         } else if (!enterNextUpperFolder()) {
             return false;
         }
         const auto entries = FolderEntryNames(FDataFolder, FTrendFileMark, sorted);
         if (!entries->names().empty()) {
-            ListBox2.Assign(entries->names());
-            ListBox2.setItemIndex(0);
+            entryList.Assign(entries->names());
+            entryList.setItemIndex(0);
             return true;
         }
         // An empty folder is passed over.
@@ -178,7 +178,7 @@ bool FolderBrowser::advanceFromFolder() {
 }
 
 bool FolderBrowser::enterNextUpperFolder() {
-    const bool sorted = ListBox2.Sorted();
+    const bool sorted = entryList.Sorted();
     const std::string name = LastPathComponent(FDataFolder);
     const std::string upperFolder = ParentPath(FDataFolder);
     const auto upper = FolderEntryNames(upperFolder, "", sorted);
@@ -193,12 +193,12 @@ bool FolderBrowser::enterNextUpperFolder() {
         FDataFolder = JoinPath(folder, subFolders->names().front());
         return true;
     }
-    // The end of the device's data: ListBox2 shows the folders of the upper level, nothing
+    // The end of the device's data: entryList shows the folders of the upper level, nothing
     // selected, and the trail loses its last two entries.
     FDataFolder = upperFolder;
-    ListBox2.Assign(years);
-    for (int i = 0; i < 2 && ListBox3.Count() > 0; ++i) {
-        ListBox3.Delete(ListBox3.Count() - 1);
+    entryList.Assign(years);
+    for (int i = 0; i < 2 && folderTrail.Count() > 0; ++i) {
+        folderTrail.Delete(folderTrail.Count() - 1);
     }
     return false;
 }

@@ -11,8 +11,8 @@ namespace trend {
 
 // Which items of the file list's context menu are enabled.
 struct PopupMenuState {
-    bool OpenFolder1Enabled = false;  // "Open Folder"
-    bool Edit1Enabled = false;        // "Edit"
+    bool openFolderEnabled = false;  // "Open Folder"
+    bool editEnabled = false;        // "Edit"
 };
 
 // The data folder browser, the left region of the main window: the root-folder box, the device
@@ -20,20 +20,20 @@ struct PopupMenuState {
 // advance that moves the selection on after every file read. The window only mirrors it.
 //
 // Entries are told apart by the dot rule: a name with "." is a file, one without a folder.
-// ListBox2 holds bare names; FDataFolder is the folder whose trend files it lists.
+// entryList holds bare names; FDataFolder is the folder whose trend files it lists.
 class FolderBrowser {
 public:
-    RootFolderBox ComboBox1;
-    std::string Label1;  // the data root ListBox1 lists
-    ListBoxModel ListBox1{"the device list"};
+    RootFolderBox rootBox;
+    std::string rootText;  // the data root deviceList lists
+    ListBoxModel deviceList{"the device list"};
     // The folder trail: entry 0 the device folder (its DIAGDATA folder in that layout), each
-    // further entry the previous one joined with a folder opened in ListBox2.
-    ListBoxModel ListBox3{"the folder trail"};
-    ListBoxModel ListBox2{"the file list"};  // sorted for good once a DIAGDATA device is opened
-    std::string Label7;                      // the folder the last entry was opened from
-    std::string Label8;                      // that folder's own name
-    std::string Label10;                     // the name of the entry opened
-    bool CheckBox1 = true;                   // "Generic PLUG-IN": the device has no DIAGDATA folder
+    // further entry the previous one joined with a folder opened in entryList.
+    ListBoxModel folderTrail{"the folder trail"};
+    ListBoxModel entryList{"the file list"};  // sorted for good once a DIAGDATA device is opened
+    std::string openedFromFolder;             // the folder the last entry was opened from
+    std::string openedFromName;               // that folder's own name
+    std::string openedEntryName;              // the name of the entry opened
+    bool pluginLayout = true;  // "Generic PLUG-IN": the device has no DIAGDATA folder
     std::string FDataFolder;
     std::string FTrendFileMark = "Trend";
 
@@ -42,11 +42,11 @@ public:
                            std::string_view second = kSecondDefaultRoot);
     // "Select Folder" with the folder the dialog returned; nullopt when it was cancelled.
     void Button3Click(const std::optional<std::string>& chosenFolder);
-    // The text of the root-folder box changed: rescans ListBox1 and sets Label1.
+    // The text of the root-folder box changed: rescans deviceList and sets rootText.
     void ComboBox1Change();
-    // Opens the device selected in ListBox1: decides its layout and starts the trail.
+    // Opens the device selected in deviceList: decides its layout and starts the trail.
     void ListBox1DblClick();
-    // Opens the folder selected in ListBox2, passing over empty folders. Raises ListIndexError
+    // Opens the folder selected in entryList, passing over empty folders. Raises ListIndexError
     // when the trail is empty (after the file advance emptied it); nothing is changed then.
     void ListBox2DblClick();
     // Goes back up the trail to the entry before the selected one.
@@ -57,7 +57,7 @@ public:
     // false when the run ends (no further file for this device).
     bool AdvanceToNextFile();
 
-    // FDataFolder joined with the entry selected in ListBox2; nullopt when none is selected.
+    // FDataFolder joined with the entry selected in entryList; nullopt when none is selected.
     std::optional<std::string> SelectedFilePath() const;
 
 private:

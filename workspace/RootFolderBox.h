@@ -9,7 +9,7 @@
 
 namespace trend {
 
-// The root-folder box ComboBox1: the data root as typed, picked or restored, and the history
+// The root-folder box rootBox: the data root as typed, picked or restored, and the history
 // of data roots. Entries are compared with the box's exact-match search, which ignores case.
 class RootFolderBox {
 public:
@@ -25,7 +25,7 @@ public:
     // Appends text when no entry equals it; true when it was appended.
     bool AddIfAbsent(std::string_view text);
 
-    // Adds the data root chosen at start-up (the caption of Label1) and the default roots.
+    // Adds the data root chosen at start-up (the caption of rootText) and the default roots.
     void SeedFolderHistory(std::string_view label1);
     // The focus leaves the box: the text joins the history when it is not there yet.
     void ComboBox1Exit();

@@ -6,11 +6,10 @@
 
 namespace trend {
 
-RunControl::RunControl(const TrendViewState& state, RunControlHooks hooks)
-    : state_(state), hooks_(std::move(hooks)) {}
+RunControl::RunControl(RunControlHooks hooks) : hooks_(std::move(hooks)) {}
 
 bool RunControl::continueRun(const RunProgress& progress) {
-    if (!hooks_.CheckBox3 || !hooks_.CheckBox3()) {
+    if (!hooks_.consecutive || !hooks_.consecutive()) {
         return false;
     }
     if (hooks_.escapePressed && hooks_.escapePressed()) {
@@ -22,17 +21,17 @@ bool RunControl::continueRun(const RunProgress& progress) {
         }
         // A negative interval counts as 0: the window (and with it Escape) is not left
         // unattended for the rest of the run.
-        countdown_ = std::max(0, StrToIntDef(hooks_.Edit2 ? hooks_.Edit2() : std::string(), 1));
+        countdown_ = std::max(
+            0, StrToIntDef(
+                   hooks_.refreshIntervalText ? hooks_.refreshIntervalText() : std::string(), 1));
     } else {
         --countdown_;
     }
-    const long long limit = state_.FRowLimit;
-    return static_cast<long long>(progress.rowsAccepted) < limit;
+    return static_cast<long long>(progress.rowsAccepted) < progress.rowLimit;
 }
 
-BrowserRunHooks::BrowserRunHooks(FolderBrowser& browser, const TrendViewState& state,
-                                 RunControlHooks hooks)
-    : browser_(browser), control_(state, std::move(hooks)) {}
+BrowserRunHooks::BrowserRunHooks(FolderBrowser& browser, RunControlHooks hooks)
+    : browser_(browser), control_(std::move(hooks)) {}
 
 std::optional<std::string> BrowserRunHooks::selectedFilePath() {
     return browser_.SelectedFilePath();

@@ -32,20 +32,20 @@ int RunAnalyze(const std::vector<std::string>& args) {
         std::printf("%s\nload options:\n%s", kAnalyzeUsage, kLoadOptionsHelp);
         return kExitOk;
     }
-    trend::TrendViewState state;
+    LoadedTrend state;
     if (int status = LoadTrend(options, state); status != kExitOk) {
         return status;
     }
     const trend::RegionalSettings regional = trend::RegionalSettings::fromProcessLocale();
     trend::AnalysisParameterTexts texts = trend::AnalysisParameterTexts::atCreation(regional);
-    texts.Edit1Text = options.value("threshold").value_or(texts.Edit1Text);
-    texts.Edit2Text = options.value("upper").value_or(texts.Edit2Text);
-    texts.Edit3Text = options.value("lower").value_or(texts.Edit3Text);
-    texts.Edit4Text = options.value("filter").value_or(texts.Edit4Text);
+    texts.thresholdText = options.value("threshold").value_or(texts.thresholdText);
+    texts.upperText = options.value("upper").value_or(texts.upperText);
+    texts.lowerText = options.value("lower").value_or(texts.lowerText);
+    texts.filterText = options.value("filter").value_or(texts.filterText);
     trend::TrendAnalysisModel analysis(regional);
     try {
         analysis.ReadParameters(texts);
-        analysis.ComputeIndicators(state.Chart1);
+        analysis.ComputeIndicators(state.data);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "trendtool: %s\n", error.what());
         return kExitLoadFailed;

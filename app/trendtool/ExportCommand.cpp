@@ -52,16 +52,16 @@ int RunExport(const std::vector<std::string>& args) {
     if (format != "summary" && format != "tsv") {
         throw UsageError("--format takes summary or tsv, not '" + format + "'");
     }
-    trend::TrendViewState state;
+    LoadedTrend state;
     if (int status = LoadTrend(options, state); status != kExitOk) {
         return status;
     }
     try {
         if (auto path = options.value("output")) {
             trend::WriteThroughTemporaryFile(
-                *path, [&](std::FILE* out) { writeOutput(out, format, state.Chart1); });
+                *path, [&](std::FILE* out) { writeOutput(out, format, state.data); });
         } else {
-            writeOutput(stdout, format, state.Chart1);
+            writeOutput(stdout, format, state.data);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "trendtool: %s\n", error.what());

@@ -20,18 +20,18 @@ int RunInfo(const std::vector<std::string>& args) {
         std::printf("%s\nload options:\n%s", kInfoUsage, kLoadOptionsHelp);
         return kExitOk;
     }
-    trend::TrendViewState state;
+    LoadedTrend state;
     if (int status = LoadTrend(options, state); status != kExitOk) {
         return status;
     }
-    const trend::TrendDataSet& chart = state.Chart1;
+    const trend::TrendDataSet& chart = state.data;
     const char* pattern = "yyyy'/'mm'/'dd hh':'nn':'ss'.'zzz";
-    std::printf("device           %s\n", chart.BottomAxisTitle.c_str());
+    std::printf("device           %s\n", chart.DeviceTitle.c_str());
     std::printf("first time       %s\n", trend::FormatDateTime(pattern, chart.MinXValue()).c_str());
     std::printf("last time        %s\n", trend::FormatDateTime(pattern, chart.MaxXValue()).c_str());
     std::printf("rows             %zu\n", chart.Series(0).Count());
-    std::printf("sample interval  %s s\n", state.Label13.c_str());
-    std::printf("decimation       %d s\n", state.FDecimationSeconds);
+    std::printf("sample interval  %s s\n", state.sampleIntervalText.c_str());
+    std::printf("decimation       %d s\n", state.decimationSeconds);
     std::printf("columns          %zu\n", chart.SeriesCount());
     std::printf("\ncolumn\ttitle\tpoints\tnulls\tmin\tmax\n");
     for (size_t i = 0; i < chart.SeriesCount(); ++i) {

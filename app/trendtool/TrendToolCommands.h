@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "TrendViewState.h"
-
 namespace trendtool {
 
 // Exit statuses of the tool.

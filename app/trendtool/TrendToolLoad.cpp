@@ -6,6 +6,7 @@
 #include "FolderBrowser.h"
 #include "FolderScan.h"
 #include "NameOrder.h"
+#include "NumberText.h"
 #include "PlatformPath.h"
 #include "RunControl.h"
 #include "TrendErrors.h"
@@ -38,6 +39,15 @@ int reportLoadError(const std::exception& error) {
     return kExitLoadFailed;
 }
 
+// Keeps what a load tells besides the data set, as the window's texts would show it.
+void noteLoad(const trend::LoadResult& result, const trend::RegionalSettings& regional,
+              LoadedTrend& loaded) {
+    loaded.decimationSeconds = result.decimationSeconds;
+    if (result.sampleInterval) {
+        loaded.sampleIntervalText = trend::FloatToStr(*result.sampleInterval, regional);
+    }
+}
+
 // FOLDER as the file advance walks from it: absolute and without "." or ".." steps, since the
 // advance climbs by cutting off the last path component.
 std::string runFolder(const std::string& folder) {
@@ -65,24 +75,24 @@ void showFolder(trend::FolderBrowser& browser, const std::string& folder, bool d
             throw UsageError("--diagdata: " + folder + " does not lie below a DIAGDATA folder");
         }
         trail.insert(trail.begin(), above);
-        browser.ListBox2.setSorted(true);
+        browser.entryList.setSorted(true);
     } else if (const std::string device = trend::ParentPath(folder); !device.empty()) {
         trail.insert(trail.begin(), device);
     }
-    browser.CheckBox1 = !diagData;
+    browser.pluginLayout = !diagData;
     for (const std::string& entry : trail) {
-        browser.ListBox3.Add(entry);
+        browser.folderTrail.Add(entry);
     }
     if (trail.size() >= 2) {
-        browser.Label7 = trail[trail.size() - 2];
-        browser.Label8 = trend::LastPathComponent(browser.Label7);
+        browser.openedFromFolder = trail[trail.size() - 2];
+        browser.openedFromName = trend::LastPathComponent(browser.openedFromFolder);
     }
-    browser.Label10 = trend::LastPathComponent(folder);
+    browser.openedEntryName = trend::LastPathComponent(folder);
     browser.FDataFolder = folder;
-    trend::ListFolderEntries(browser.ListBox2, folder, browser.FTrendFileMark);
+    trend::ListFolderEntries(browser.entryList, folder, browser.FTrendFileMark);
 }
 
-int loadConsecutive(const ToolOptions& options, trend::TrendViewState& state) {
+int loadConsecutive(const ToolOptions& options, LoadedTrend& loaded) {
     const auto& words = options.positional();
     if (words.size() != 2) {
         throw UsageError("--consecutive takes FOLDER and one NAME, the first file of the run");
@@ -93,8 +103,8 @@ int loadConsecutive(const ToolOptions& options, trend::TrendViewState& state) {
 
     trend::FolderBrowser browser;
     showFolder(browser, folder, diagData);
-    const int selected = browser.ListBox2.PositionOf(name);
-    if (selected < 0 || browser.ListBox2.Item(selected) != name) {
+    const int selected = browser.entryList.PositionOf(name);
+    if (selected < 0 || browser.entryList.Item(selected) != name) {
         const std::string path = trend::JoinPath(folder, name);
         std::error_code error;
         if (!std::filesystem::exists(path, error)) {
@@ -107,20 +117,23 @@ int loadConsecutive(const ToolOptions& options, trend::TrendViewState& state) {
                      name.c_str(), folder.c_str(), browser.FTrendFileMark.c_str());
         return kExitLoadFailed;
     }
-    browser.ListBox2.setItemIndex(selected);
+    browser.entryList.setItemIndex(selected);
 
     trend::LoadRequest request;
-    request.Edit2Text = options.value("decimation").value_or("0");
-    request.Edit3Text = options.value("row-limit").value_or(kDefaultRowLimit);
-    request.Tag = 0;
+    request.decimationText = options.value("decimation").value_or("0");
+    request.rowLimitText = options.value("row-limit").value_or(kDefaultRowLimit);
+    request.mode = trend::LoadMode::Read;
     trend::RunControlHooks control;
-    control.CheckBox3 = [] { return true; };
-    control.Edit2 = [&request] { return request.Edit2Text; };
-    trend::BrowserRunHooks hooks(browser, state, control);
-    trend::TrendFileReader reader(state, trend::RegionalSettings::fromProcessLocale());
+    control.consecutive = [] { return true; };
+    control.refreshIntervalText = [&request] { return request.decimationText; };
+    trend::BrowserRunHooks hooks(browser, control);
+    const trend::RegionalSettings regional = trend::RegionalSettings::fromProcessLocale();
+    trend::TrendFileReader reader(loaded.data, regional);
     try {
-        const trend::RunProgress progress = reader.Button1Click(request, hooks);
-        if (progress.filesRead == 0) {
+        const trend::LoadResult result = reader.load(request, hooks);
+        noteLoad(result, regional, loaded);
+        result.rethrowError();
+        if (result.filesRead == 0) {
             std::fprintf(stderr, "trendtool: cannot open %s\n",
                          trend::JoinPath(folder, name).c_str());
             return kExitLoadFailed;
@@ -131,20 +144,23 @@ int loadConsecutive(const ToolOptions& options, trend::TrendViewState& state) {
     return kExitOk;
 }
 
-int loadClicks(const ToolOptions& options, trend::TrendViewState& state) {
+int loadClicks(const ToolOptions& options, LoadedTrend& loaded) {
     const auto& words = options.positional();
     const std::string& folder = words[0];
     trend::LoadRequest request;
-    request.Edit2Text = options.value("decimation").value_or("0");
-    request.Edit3Text = kDefaultRowLimit;
-    trend::TrendFileReader reader(state, trend::RegionalSettings::fromProcessLocale());
+    request.decimationText = options.value("decimation").value_or("0");
+    request.rowLimitText = kDefaultRowLimit;
+    const trend::RegionalSettings regional = trend::RegionalSettings::fromProcessLocale();
+    trend::TrendFileReader reader(loaded.data, regional);
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string path = trend::JoinPath(folder, words[i]);
-        request.Tag = i == 1 ? 0 : 1;
+        request.mode = i == 1 ? trend::LoadMode::Read : trend::LoadMode::Add;
         trend::SingleFileHooks hooks(path);
         try {
-            const trend::RunProgress progress = reader.Button1Click(request, hooks);
-            if (progress.filesRead == 0) {
+            const trend::LoadResult result = reader.load(request, hooks);
+            noteLoad(result, regional, loaded);
+            result.rethrowError();
+            if (result.filesRead == 0) {
                 std::fprintf(stderr, "trendtool: cannot open %s\n", path.c_str());
                 return kExitLoadFailed;
             }
@@ -157,7 +173,7 @@ int loadClicks(const ToolOptions& options, trend::TrendViewState& state) {
 
 }  // namespace
 
-int LoadTrend(const ToolOptions& options, trend::TrendViewState& state) {
+int LoadTrend(const ToolOptions& options, LoadedTrend& loaded) {
     const auto& words = options.positional();
     if (words.size() < 2) {
         throw UsageError("FOLDER and at least one NAME are needed");
@@ -167,11 +183,11 @@ int LoadTrend(const ToolOptions& options, trend::TrendViewState& state) {
         throw UsageError(
             "--diagdata and --row-limit belong to a consecutive run: add --consecutive");
     }
-    if (int status = consecutive ? loadConsecutive(options, state) : loadClicks(options, state);
+    if (int status = consecutive ? loadConsecutive(options, loaded) : loadClicks(options, loaded);
         status != kExitOk) {
         return status;
     }
-    const trend::TrendDataSet& chart = state.Chart1;
+    const trend::TrendDataSet& chart = loaded.data;
     if (chart.SeriesCount() == 0 || chart.Series(0).Count() == 0) {
         std::fprintf(stderr, "trendtool: nothing loaded: %s\n",
                      chart.SeriesCount() == 0 ? "the files have no value column"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ToolOptions.h"
-#include "TrendViewState.h"
+#include "TrendDataSet.h"
 
 namespace trendtool {
 
@@ -18,7 +18,12 @@ extern const char* const kLoadOptionsHelp;
 // Loads FOLDER NAME [NAME...] as the window does: the first name as a click on "ReadFile",
 // every further one as a click on "AddFile". With --consecutive, FOLDER NAME starts a
 // consecutive run that reads on file after file as the browser's file advance selects them.
-// Returns an exit status; on success state holds the trend. Errors go to stderr.
-int LoadTrend(const ToolOptions& options, trend::TrendViewState& state);
+// Returns an exit status; on success trend holds what was loaded. Errors go to stderr.
+struct LoadedTrend {
+    trend::TrendDataSet data;
+    std::string sampleIntervalText;  // seconds, of the last load that compared two rows
+    int decimationSeconds = 0;
+};
+int LoadTrend(const ToolOptions& options, LoadedTrend& loaded);
 
 }  // namespace trendtool

@@ -21,7 +21,7 @@ const char* kZone = "UTC +9.0 JST Ignore Day Light Saving";
 
 TrendDataSet twoSeries(const std::string& title, const char* first, const char* last) {
     TrendDataSet data;
-    data.BottomAxisTitle = title;
+    data.DeviceTitle = title;
     data.Series(0).Title = "PV";
     auto sv = std::make_shared<TrendSeries>();
     sv->Title = "[R]SV";
@@ -48,7 +48,7 @@ std::string writeToString(const TrendDataSet& data) {
 
 TEST(SummaryWriter, WritesTheExactBytes) {
     TrendDataSet data;
-    data.BottomAxisTitle = "TAG";
+    data.DeviceTitle = "TAG";
     data.Series(0).Title = "PV";
     auto sv = std::make_shared<TrendSeries>();
     sv->Title = "[R]SV";
@@ -68,7 +68,7 @@ TEST(SummaryWriter, WritesTheExactBytes) {
 
 TEST(SummaryWriter, WritesValuesAsPercentG) {
     TrendDataSet data;
-    data.BottomAxisTitle = "G";
+    data.DeviceTitle = "G";
     const double t0 = ParseDateTimeText("2021/03/15 08:15:00.250");
     for (double v : {0.000012345, 123456.0, 1234567.0}) {
         data.AddRow(t0, std::vector<double>{v}, std::vector<uint8_t>{0});
@@ -83,7 +83,7 @@ TEST(SummaryWriter, WritesValuesAsPercentG) {
 
 TEST(SummaryWriter, WritesTheDayBeforeTheEpochDay) {
     TrendDataSet data;
-    data.BottomAxisTitle = "OLD";
+    data.DeviceTitle = "OLD";
     data.AddRow(-1.0 + 0.5, std::vector<double>{1}, std::vector<uint8_t>{0});  // 1899/12/29 12:00
     const std::string text = writeToString(data);
     EXPECT_NE(text.find("\r\n1899/12/29 12:00:00.000,1\r\n"), std::string::npos) << text;
@@ -91,7 +91,7 @@ TEST(SummaryWriter, WritesTheDayBeforeTheEpochDay) {
 
 TEST(SummaryWriter, WritesOneBytePerCharacter) {
     TrendDataSet data;
-    data.BottomAxisTitle =
+    data.DeviceTitle =
         "R\xC3\xA9"
         "acteur \xE6\xB8\xA9";  // "Réacteur 温"
     data.Series(0).Title = "T\xC3\xA9";
@@ -156,11 +156,11 @@ TEST(SummaryWriter, SavesThroughATemporaryFileAndReadsBackTheSame) {
     EXPECT_TRUE(std::filesystem::exists(location->fullPath));
     EXPECT_FALSE(std::filesystem::exists(location->fullPath + ".part"));
 
-    ReaderHarness h;
-    h.click(0, location->yearFolder, location->fileName);
-    EXPECT_EQ(h.state.Chart1.BottomAxisTitle, "TAG");
-    EXPECT_EQ(h.state.Chart1.Series(1).Title, "[R]SV");
-    EXPECT_EQ(h.state.Chart1.Series(1).YValue(1), 1.5e6);
+    LoaderHarness h;
+    h.load(LoadMode::Read, location->yearFolder, location->fileName);
+    EXPECT_EQ(h.data.DeviceTitle, "TAG");
+    EXPECT_EQ(h.data.Series(1).Title, "[R]SV");
+    EXPECT_EQ(h.data.Series(1).YValue(1), 1.5e6);
 }
 
 TEST(SummaryWriter, ReportsAFileThatCannotBeCreated) {

@@ -210,16 +210,16 @@ TEST(TrendAnalysisModel, ATextThatIsNoNumberStopsTheReadingAtItsField) {
 TEST(TrendAnalysisModel, TheTextsAtCreationFollowTheRegionalSeparator) {
     const AnalysisParameterTexts c =
         AnalysisParameterTexts::atCreation(RegionalSettings::cLocale());
-    EXPECT_EQ(c.Edit1Text, "0.5");
-    EXPECT_EQ(c.Edit2Text, "100.0");
-    EXPECT_EQ(c.Edit3Text, "0.5");
-    EXPECT_EQ(c.Edit4Text, "5");
+    EXPECT_EQ(c.thresholdText, "0.5");
+    EXPECT_EQ(c.upperText, "100.0");
+    EXPECT_EQ(c.lowerText, "0.5");
+    EXPECT_EQ(c.filterText, "5");
 
     RegionalSettings comma;
     comma.decimalSeparator = ',';
     TrendAnalysisModel model(comma);
     const AnalysisParameterTexts regional = AnalysisParameterTexts::atCreation(comma);
-    EXPECT_EQ(regional.Edit2Text, "100,0");
+    EXPECT_EQ(regional.upperText, "100,0");
     model.ReadParameters(regional);
     EXPECT_EQ(model.parameters().FUpperLimit, 99.5);
     EXPECT_EQ(model.parameters().FLowerLimit, 1.0);

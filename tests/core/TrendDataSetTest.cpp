@@ -26,7 +26,6 @@ TEST(TrendDataSet, StartsWithTheEmptyDesignSeries) {
     EXPECT_EQ(data.MaxXValue(), 0.0);
     EXPECT_EQ(data.Series(0).MinYValue(), 0.0);
     EXPECT_EQ(data.Series(0).Format.Pointer.Style, psCircle);
-    EXPECT_EQ(data.TitleText, std::vector<std::string>{"TChart"});
     EXPECT_THROW(data.Series(1), ListIndexError);
 }
 

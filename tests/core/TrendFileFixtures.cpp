@@ -41,11 +41,12 @@ std::string crlfLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-trend::RunProgress ReaderHarness::click(int tag, const std::string& folder,
-                                        const std::string& name) {
-    trend::LoadRequest request{edit2, "100000", tag};
+trend::LoadResult LoaderHarness::load(trend::LoadMode mode, const std::string& folder,
+                                      const std::string& name) {
     trend::SingleFileHooks hooks(trend::JoinPath(folder, name));
-    return reader.Button1Click(request, hooks);
+    trend::LoadResult result = reader.load({decimation, "100000", mode}, hooks);
+    result.rethrowError();
+    return result;
 }
 
 }  // namespace trendtest

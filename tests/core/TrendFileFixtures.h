@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "TrendFileReader.h"
-#include "TrendViewState.h"
 
 namespace trendtest {
 
@@ -28,15 +27,19 @@ private:
 // Lines joined with CR LF, the last one included.
 std::string crlfLines(const std::vector<std::string>& lines);
 
-// The window state and a reader, loading files the way the two buttons do.
-struct ReaderHarness {
-    trend::TrendViewState state;
-    trend::TrendFileReader reader{state};
-    std::string edit2 = "0";
+// A data set and a loader, loading single files; a load's error is raised.
+struct LoaderHarness {
+    trend::TrendDataSet data;
+    trend::TrendFileReader reader{data};
+    std::string decimation = "0";
 
-    trend::RunProgress click(int tag, const std::string& folder, const std::string& name);
-    trend::RunProgress read(const std::string& name) { return click(0, fixtureFolder(), name); }
-    trend::RunProgress add(const std::string& name) { return click(1, fixtureFolder(), name); }
+    trend::LoadResult load(trend::LoadMode mode, const std::string& folder, const std::string& name);
+    trend::LoadResult read(const std::string& name) {
+        return load(trend::LoadMode::Read, fixtureFolder(), name);
+    }
+    trend::LoadResult add(const std::string& name) {
+        return load(trend::LoadMode::Add, fixtureFolder(), name);
+    }
 };
 
 // Hooks that walk a list of files; consecutive when asked.

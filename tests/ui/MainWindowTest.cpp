@@ -109,9 +109,9 @@ private slots:
         QVERIFY(f.CheckBox1->isChecked());
         QVERIFY(f.Chart1->Label4()->text().isEmpty());
         QVERIFY(f.Label13->text().isEmpty());
-        QCOMPARE(form.state().LeftAxis.Minimum, -5.0);
-        QCOMPARE(form.state().LeftAxis.Maximum, 105.0);
-        QCOMPARE(form.state().Chart1.SeriesCount(), size_t{1});
+        QCOMPARE(form.state().leftAxis.Minimum, -5.0);
+        QCOMPARE(form.state().leftAxis.Maximum, 105.0);
+        QCOMPARE(form.state().data.SeriesCount(), size_t{1});
         QCOMPARE(f.RadioGroup1->items().size(), 18);
         QCOMPARE(f.RadioGroup1->itemCaption(17), QStringLiteral("Auto"));
         QCOMPARE(
@@ -166,7 +166,7 @@ private slots:
 
         QTest::mouseClick(f.Button7, Qt::LeftButton);  // adds the earlier day
         QCOMPARE(f.Chart1->Label4()->text(), QStringLiteral("5"));
-        QCOMPARE(form.state().Chart1.TitleText[0],
+        QCOMPARE(form.state().chartTitle[0],
                  std::string("TAG-101 2021/03/14 08:15:00 - 2021/03/15 08:17:00"));
         QVERIFY(errors_.isEmpty());
     }
@@ -180,15 +180,15 @@ private slots:
             f.RadioGroup1->findChild<QRadioButton*>(QStringLiteral("RadioGroup1_item0"));
         QVERIFY(tenMinutes != nullptr);
         QTest::mouseClick(tenMinutes, Qt::LeftButton);
-        QCOMPARE(form.state().RadioGroup1ItemIndex, 0);
-        QVERIFY(std::abs(form.state().BottomAxis.width() - 600.0 / 86400) < 1e-9);
+        QCOMPARE(form.state().hScaleIndex, 0);
+        QVERIFY(std::abs(form.state().timeAxis.width() - 600.0 / 86400) < 1e-9);
         f.Chart1->repaintNow();
-        QCOMPARE(BottomAxisLabelPattern(form.state().BottomAxis), std::string("hh:nn:ss"));
+        QCOMPARE(BottomAxisLabelPattern(form.state().timeAxis), std::string("hh:nn:ss"));
         QVERIFY(!f.Chart1->Label2()->text().isEmpty());
         QRadioButton* twoDays =
             f.RadioGroup1->findChild<QRadioButton*>(QStringLiteral("RadioGroup1_item11"));
         QTest::mouseClick(twoDays, Qt::LeftButton);
-        QCOMPARE(BottomAxisLabelPattern(form.state().BottomAxis), std::string("mm/dd hh:nn"));
+        QCOMPARE(BottomAxisLabelPattern(form.state().timeAxis), std::string("mm/dd hh:nn"));
     }
 
     void scrollBarMovesTheWindowWithoutNarrowingIt() {
@@ -196,17 +196,17 @@ private slots:
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
         readFirstFile(form, place);
-        form.state().BottomAxis.SetMinMax(form.state().Chart1.MinXValue(),
-                                          form.state().Chart1.MinXValue() + 1.0 / 1440);
+        form.state().timeAxis.SetMinMax(form.state().data.MinXValue(),
+                                          form.state().data.MinXValue() + 1.0 / 1440);
         f.Chart1->repaintNow();
-        const double width = form.state().BottomAxis.width();
+        const double width = form.state().timeAxis.width();
         QScrollBar* bar = f.Chart1->ScrollBar1();
         for (int i = 0; i < 20; ++i) {
             bar->triggerAction(i % 2 == 0 ? QAbstractSlider::SliderSingleStepAdd
                                           : QAbstractSlider::SliderSingleStepSub);
             f.Chart1->repaintNow();
         }
-        QVERIFY(std::abs(form.state().BottomAxis.width() - width) <= form.state().FDaysPerStep);
+        QVERIFY(std::abs(form.state().timeAxis.width() - width) <= form.state().FDaysPerStep);
     }
 
     void rubberBandZoomNarrowsTheAxesAndClearsTwoPresets() {
@@ -218,11 +218,11 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         f.Chart1->repaintNow();
-        form.state().RadioGroup1ItemIndex = 3;
-        form.state().RadioGroup2ItemIndex = 1;
-        form.state().RadioGroup3ItemIndex = 2;
+        form.state().hScaleIndex = 3;
+        form.state().leftVScaleIndex = 1;
+        form.state().rightVScaleIndex = 2;
         form.mirrorView();
-        const double width = form.state().BottomAxis.width();
+        const double width = form.state().timeAxis.width();
         QWidget* plot = f.Chart1->plot();
         const QRect area = f.Chart1->plot()->axisRect()->rect();
         const QPoint from = area.center() - QPoint(area.width() / 4, area.height() / 4);
@@ -231,8 +231,8 @@ private slots:
         QTest::mouseMove(plot, (from + to) / 2);
         QTest::mouseMove(plot, to);
         QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, to);
-        QVERIFY(form.state().BottomAxis.width() < width);
-        QVERIFY(!form.state().BottomAxis.Automatic);
+        QVERIFY(form.state().timeAxis.width() < width);
+        QVERIFY(!form.state().timeAxis.Automatic);
         QCOMPARE(f.RadioGroup1->ItemIndex(), -1);
         QCOMPARE(f.RadioGroup2->ItemIndex(), -1);
         QCOMPARE(f.RadioGroup3->ItemIndex(), 2);
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(errors_.size(), 1);
         QVERIFY2(errors_[0].contains(QStringLiteral("PLUG-1_Trend_d.csv line 7")),
                  qPrintable(errors_[0]));
-        QCOMPARE(form.state().Chart1.Series(0).Count(), size_t{2});
+        QCOMPARE(form.state().data.Series(0).Count(), size_t{2});
         QCOMPARE(f.Label9->text(), QStringLiteral(" 2021/03/15 08:17:00.000"));
         QVERIFY(!form.runInProgress());
     }
@@ -297,7 +297,7 @@ private slots:
             QTest::mouseClick(f.Button1, Qt::LeftButton);
             // a, b and c are read; d fails on its line 7.
             QCOMPARE(errors_.size(), 1);
-            QCOMPARE(form.state().Chart1.Series(0).Count(), size_t{3 + 2 + 3 + 2});
+            QCOMPARE(form.state().data.Series(0).Count(), size_t{3 + 2 + 3 + 2});
         }
         errors_.clear();
         {
@@ -310,7 +310,7 @@ private slots:
                 f.ListBox2, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             QTest::mouseClick(f.Button1, Qt::LeftButton);
             QVERIFY(errors_.isEmpty());
-            QCOMPARE(form.state().Chart1.Series(0).Count(), size_t{3});
+            QCOMPARE(form.state().data.Series(0).Count(), size_t{3});
             QCOMPARE(f.ListBox2->currentRow(), 1);
         }
     }

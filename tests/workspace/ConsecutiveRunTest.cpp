@@ -16,22 +16,22 @@ class ConsecutiveRunTest : public ::testing::Test {
 protected:
     // Opens the device, walks down the folders and selects the file.
     void open(const std::string& device, const Names& folders, const std::string& file) {
-        browser.ComboBox1.Text = tree.root();
+        browser.rootBox.Text = tree.root();
         browser.ComboBox1Change();
-        browser.ListBox1.setItemIndex(browser.ListBox1.IndexOf(device));
+        browser.deviceList.setItemIndex(browser.deviceList.IndexOf(device));
         browser.ListBox1DblClick();
         for (const std::string& folder : folders) {
-            browser.ListBox2.setItemIndex(browser.ListBox2.IndexOf(folder));
+            browser.entryList.setItemIndex(browser.entryList.IndexOf(folder));
             browser.ListBox2DblClick();
         }
-        browser.ListBox2.setItemIndex(browser.ListBox2.IndexOf(file));
-        ASSERT_GE(browser.ListBox2.ItemIndex(), 0) << file;
+        browser.entryList.setItemIndex(browser.entryList.IndexOf(file));
+        ASSERT_GE(browser.entryList.ItemIndex(), 0) << file;
     }
 
-    // A click on "ReadFile"; the run control reads consecutive mode and Edit2 live.
-    trend::RunProgress click() {
+    // A click on "ReadFile"; the run control reads consecutive mode and the interval live.
+    trend::LoadResult click() {
         trend::RunControlHooks hooks;
-        hooks.CheckBox3 = [this] { return consecutive; };
+        hooks.consecutive = [this] { return consecutive; };
         hooks.escapePressed = [this] { return ++escapeQueries == escapeAtQuery; };
         hooks.refreshWindow = [this] {
             ++refreshes;
@@ -39,22 +39,24 @@ protected:
                 consecutive = false;
             }
         };
-        hooks.Edit2 = [this] { return edit2; };
-        trend::BrowserRunHooks run(browser, state, hooks);
-        return reader.Button1Click({edit2, edit3, 0}, run);
+        hooks.refreshIntervalText = [this] { return edit2; };
+        trend::BrowserRunHooks run(browser, hooks);
+        trend::LoadResult result = reader.load({edit2, edit3, trend::LoadMode::Read}, run);
+        result.rethrowError();
+        return result;
     }
 
     std::string lastTime() const {
-        return trend::FormatDateTime("yyyy'/'mm'/'dd hh':'nn", state.Chart1.MaxXValue());
+        return trend::FormatDateTime("yyyy'/'mm'/'dd hh':'nn", data.MaxXValue());
     }
     std::string firstTime() const {
-        return trend::FormatDateTime("yyyy'/'mm'/'dd hh':'nn", state.Chart1.MinXValue());
+        return trend::FormatDateTime("yyyy'/'mm'/'dd hh':'nn", data.MinXValue());
     }
 
     trendtest::FolderTree tree;
     trend::FolderBrowser browser;
-    trend::TrendViewState state;
-    trend::TrendFileReader reader{state};
+    trend::TrendDataSet data;
+    trend::TrendFileReader reader{data};
     bool consecutive = true;
     bool clearConsecutiveAtRefresh = false;
     int escapeQueries = 0;
@@ -79,15 +81,15 @@ protected:
 
 TEST_F(PlugInRunTest, RunGoesAcrossFoldersPassingOverEmptyOnesAndStopsAtTheLastFile) {
     open("TIC", {"2026-01-10"}, "T_Trend_a.csv");
-    const trend::RunProgress progress = click();
+    const trend::LoadResult progress = click();
     EXPECT_EQ(progress.filesRead, 4u);
     EXPECT_EQ(progress.rowsAccepted, 12u);
     EXPECT_EQ(firstTime(), "2026/01/10 00:00");
     EXPECT_EQ(lastTime(), "2026/01/13 12:02");
     EXPECT_EQ(browser.FDataFolder, tree.path("TIC/2026-01-13"));
-    EXPECT_EQ(browser.ListBox2.Selected(), "T_Trend_d.csv");
-    EXPECT_EQ(browser.ListBox3.Count(), 2);  // the trail is left alone
-    EXPECT_TRUE(browser.CheckBox1);
+    EXPECT_EQ(browser.entryList.Selected(), "T_Trend_d.csv");
+    EXPECT_EQ(browser.folderTrail.Count(), 2);  // the trail is left alone
+    EXPECT_TRUE(browser.pluginLayout);
 }
 
 TEST_F(PlugInRunTest, WithoutConsecutiveModeOneFileIsReadAndTheNextSelected) {
@@ -95,27 +97,27 @@ TEST_F(PlugInRunTest, WithoutConsecutiveModeOneFileIsReadAndTheNextSelected) {
     open("TIC", {"2026-01-10"}, "T_Trend_b.csv");
     EXPECT_EQ(click().filesRead, 1u);
     EXPECT_EQ(browser.FDataFolder, tree.path("TIC/2026-01-13"));
-    EXPECT_EQ(browser.ListBox2.Selected(), "T_Trend_c.csv");
+    EXPECT_EQ(browser.entryList.Selected(), "T_Trend_c.csv");
     EXPECT_EQ(click().filesRead, 1u);
-    EXPECT_EQ(browser.ListBox2.Selected(), "T_Trend_d.csv");
+    EXPECT_EQ(browser.entryList.Selected(), "T_Trend_d.csv");
     EXPECT_EQ(lastTime(), "2026/01/13 00:02");
 }
 
 TEST_F(PlugInRunTest, RunEndsWhenTheRowLimitIsReachedAfterAFile) {
     edit3 = "5";
     open("TIC", {"2026-01-10"}, "T_Trend_a.csv");
-    const trend::RunProgress progress = click();
+    const trend::LoadResult progress = click();
     EXPECT_EQ(progress.filesRead, 2u);
     EXPECT_EQ(progress.rowsAccepted, 6u);
-    EXPECT_EQ(state.FRowLimit, 5);
-    EXPECT_EQ(browser.ListBox2.Selected(), "T_Trend_c.csv");
+    EXPECT_EQ(progress.rowLimit, 5);
+    EXPECT_EQ(browser.entryList.Selected(), "T_Trend_c.csv");
 }
 
 TEST_F(PlugInRunTest, EscapeEndsTheRunAfterTheFileAndItsPointsStay) {
     escapeAtQuery = 2;
     open("TIC", {"2026-01-10"}, "T_Trend_a.csv");
     EXPECT_EQ(click().filesRead, 2u);
-    EXPECT_EQ(state.Chart1.Count(), 6u);
+    EXPECT_EQ(data.Count(), 6u);
 }
 
 TEST_F(PlugInRunTest, ClearingConsecutiveModeWhileTheWindowRefreshesEndsAfterTheNextFile) {
@@ -146,25 +148,24 @@ TEST(RunControl, WindowIsRefreshedAfterTheFirstFileThenEveryIntervalPlusOneFiles
         {"-3", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
     };
     for (const Case& c : cases) {
-        trend::TrendViewState state;
-        state.FRowLimit = 100000;
         int query = 0;
         std::vector<int> refreshedAt;
-        trend::RunControl control(
-            state, {[] { return true; }, nullptr, [&] { refreshedAt.push_back(query); },
-                    [&] { return std::string(c.edit2); }});
+        trend::RunControl control({[] { return true; }, nullptr,
+                                   [&] { refreshedAt.push_back(query); },
+                                   [&] { return std::string(c.edit2); }});
+        trend::RunProgress progress;
+        progress.rowLimit = 100000;
         for (query = 1; query <= 12; ++query) {
-            EXPECT_TRUE(control.continueRun({}));
+            EXPECT_TRUE(control.continueRun(progress));
         }
         EXPECT_EQ(refreshedAt, c.refreshedAt) << c.edit2;
     }
 }
 
 TEST(RunControl, RowLimitCountsRowsOverAllFilesOfTheClick) {
-    trend::TrendViewState state;
-    state.FRowLimit = 1000;
-    trend::RunControl control(state, {[] { return true; }, nullptr, nullptr, nullptr});
+    trend::RunControl control({[] { return true; }, nullptr, nullptr, nullptr});
     trend::RunProgress progress;
+    progress.rowLimit = 1000;
     progress.rowsAccepted = 600;
     EXPECT_TRUE(control.continueRun(progress));
     progress.rowsAccepted = 1200;
@@ -192,18 +193,18 @@ TEST_F(DiagDataRunTest, RunGoesAcrossMonthsAndYearsAndEndsWithTheTrailCut) {
     day("2021/02", 1);
     day("2021/02", 2);
     open("FT", {"2020", "11"}, "FT_Trend_20201129.csv");
-    EXPECT_EQ(browser.ListBox3.Count(), 3);
+    EXPECT_EQ(browser.folderTrail.Count(), 3);
 
-    const trend::RunProgress progress = click();
+    const trend::LoadResult progress = click();
     EXPECT_EQ(progress.filesRead, 5u);
     EXPECT_EQ(firstTime(), "2020/11/29 00:00");
     EXPECT_EQ(lastTime(), "2021/02/02 00:01");
     // The end of the device: the trail lost its last two entries, the years are listed.
-    EXPECT_EQ(browser.ListBox3.Items(), (Names{tree.path("FT/DIAGDATA")}));
-    EXPECT_EQ(browser.ListBox2.Items(), (Names{"2020", "2021"}));
-    EXPECT_EQ(browser.ListBox2.ItemIndex(), -1);
+    EXPECT_EQ(browser.folderTrail.Items(), (Names{tree.path("FT/DIAGDATA")}));
+    EXPECT_EQ(browser.entryList.Items(), (Names{"2020", "2021"}));
+    EXPECT_EQ(browser.entryList.ItemIndex(), -1);
     EXPECT_EQ(browser.FDataFolder, tree.path("FT/DIAGDATA"));
-    EXPECT_FALSE(browser.CheckBox1);
+    EXPECT_FALSE(browser.pluginLayout);
 }
 
 TEST_F(DiagDataRunTest, YearFolderWithoutMonthsIsPassedOver) {
@@ -214,8 +215,8 @@ TEST_F(DiagDataRunTest, YearFolderWithoutMonthsIsPassedOver) {
     open("FT", {"2020", "12"}, "FT_Trend_20201231.csv");
     EXPECT_EQ(click().filesRead, 2u);
     EXPECT_EQ(lastTime(), "2023/01/01 00:01");
-    EXPECT_EQ(browser.ListBox2.Items(), (Names{"2020", "2021", "2022", "2023"}));
-    EXPECT_EQ(browser.ListBox3.Count(), 1);
+    EXPECT_EQ(browser.entryList.Items(), (Names{"2020", "2021", "2022", "2023"}));
+    EXPECT_EQ(browser.folderTrail.Count(), 1);
 }
 
 TEST_F(DiagDataRunTest, LastYearFolderWithoutMonthsEndsTheRunAsAtTheEndOfTheDevice) {
@@ -225,9 +226,9 @@ TEST_F(DiagDataRunTest, LastYearFolderWithoutMonthsEndsTheRunAsAtTheEndOfTheDevi
     consecutive = false;
     open("FT", {"2020", "12"}, "FT_Trend_20201231.csv");
     EXPECT_EQ(click().filesRead, 1u);
-    EXPECT_EQ(browser.ListBox2.Items(), (Names{"2020", "2021"}));
-    EXPECT_EQ(browser.ListBox2.ItemIndex(), -1);
-    EXPECT_EQ(browser.ListBox3.Count(), 1);
+    EXPECT_EQ(browser.entryList.Items(), (Names{"2020", "2021"}));
+    EXPECT_EQ(browser.entryList.ItemIndex(), -1);
+    EXPECT_EQ(browser.folderTrail.Count(), 1);
     EXPECT_EQ(browser.FDataFolder, tree.path("FT/DIAGDATA"));
 }
 
@@ -236,9 +237,9 @@ TEST_F(DiagDataRunTest, WhenTheEndOfTheDeviceEmptiesTheTrailAFolderDoubleClickIs
     tree.trendFile("FT/DIAGDATA/2020/FT_Trend_2020.csv", "2020/01/01 00:00:00", 2);
     open("FT", {"2020"}, "FT_Trend_2020.csv");
     EXPECT_EQ(click().filesRead, 1u);
-    EXPECT_EQ(browser.ListBox3.Count(), 0);
-    EXPECT_EQ(browser.ListBox2.Items(), (Names{"DIAGDATA"}));
-    browser.ListBox2.setItemIndex(0);
+    EXPECT_EQ(browser.folderTrail.Count(), 0);
+    EXPECT_EQ(browser.entryList.Items(), (Names{"DIAGDATA"}));
+    browser.entryList.setItemIndex(0);
     EXPECT_THROW(browser.ListBox2DblClick(), trend::ListIndexError);
 }
 

@@ -25,16 +25,16 @@ protected:
         tree.trendFile("DIAG/diagdata/2025/11/D_Trend_1.csv", "2025/11/28 00:00:00", 2);
         tree.folder("DIAG/diagdata/a_");
         tree.folder("DIAG/diagdata/ab");
-        browser.ComboBox1.Text = tree.root();
+        browser.rootBox.Text = tree.root();
         browser.ComboBox1Change();
     }
 
     void openDevice(const std::string& name) {
-        browser.ListBox1.setItemIndex(browser.ListBox1.IndexOf(name));
+        browser.deviceList.setItemIndex(browser.deviceList.IndexOf(name));
         browser.ListBox1DblClick();
     }
     void openFolder(const std::string& name) {
-        browser.ListBox2.setItemIndex(browser.ListBox2.PositionOf(name));
+        browser.entryList.setItemIndex(browser.entryList.PositionOf(name));
         browser.ListBox2DblClick();
     }
 
@@ -44,51 +44,51 @@ protected:
 
 TEST_F(FolderBrowserTest, OpeningAPlugInDeviceListsItsFoldersUnsorted) {
     openDevice("PLUG");
-    EXPECT_TRUE(browser.CheckBox1);
-    EXPECT_EQ(browser.ListBox3.Items(), (Names{tree.path("PLUG")}));
-    EXPECT_EQ(browser.ListBox2.Items(), (Names{"2021.05", "A", "ab", "a_", "B", "C", "D"}));
-    EXPECT_FALSE(browser.ListBox2.Sorted());
+    EXPECT_TRUE(browser.pluginLayout);
+    EXPECT_EQ(browser.folderTrail.Items(), (Names{tree.path("PLUG")}));
+    EXPECT_EQ(browser.entryList.Items(), (Names{"2021.05", "A", "ab", "a_", "B", "C", "D"}));
+    EXPECT_FALSE(browser.entryList.Sorted());
 }
 
 TEST_F(FolderBrowserTest, OpeningADiagDataDeviceEntersDiagDataAndSortsTheListForGood) {
     openDevice("DIAG");
-    EXPECT_FALSE(browser.CheckBox1);
-    EXPECT_EQ(browser.ListBox3.Items(), (Names{tree.path("DIAG/diagdata")}));
-    EXPECT_EQ(browser.ListBox2.Items(), (Names{"2025", "a_", "ab"}));
+    EXPECT_FALSE(browser.pluginLayout);
+    EXPECT_EQ(browser.folderTrail.Items(), (Names{tree.path("DIAG/diagdata")}));
+    EXPECT_EQ(browser.entryList.Items(), (Names{"2025", "a_", "ab"}));
     openDevice("PLUG");
-    EXPECT_TRUE(browser.CheckBox1);
-    EXPECT_EQ(browser.ListBox2.Items(), (Names{"2021.05", "A", "a_", "ab", "B", "C", "D"}));
+    EXPECT_TRUE(browser.pluginLayout);
+    EXPECT_EQ(browser.entryList.Items(), (Names{"2021.05", "A", "a_", "ab", "B", "C", "D"}));
 }
 
 TEST_F(FolderBrowserTest, PlugInDeviceWithOnlyTrendFilesShowsNothing) {
     tree.trendFile("FLAT/F_Trend_1.csv", "2026/01/10 00:00:00", 2);
     browser.ComboBox1Change();
     openDevice("FLAT");
-    EXPECT_EQ(browser.ListBox2.Count(), 0);
-    EXPECT_EQ(browser.ListBox3.Count(), 1);
+    EXPECT_EQ(browser.entryList.Count(), 0);
+    EXPECT_EQ(browser.folderTrail.Count(), 1);
 }
 
 TEST_F(FolderBrowserTest, OpeningAnEmptyFolderOpensTheNextSiblingInstead) {
     openDevice("PLUG");
     openFolder("B");
-    EXPECT_EQ(browser.ListBox2.Items(), (Names{"P_Trend_3.csv"}));
-    EXPECT_EQ(browser.Label7, tree.path("PLUG"));
-    EXPECT_EQ(browser.Label8, "PLUG");
-    EXPECT_EQ(browser.Label10, "C");
-    EXPECT_EQ(browser.ListBox3.Items(), (Names{tree.path("PLUG"), tree.path("PLUG/C")}));
+    EXPECT_EQ(browser.entryList.Items(), (Names{"P_Trend_3.csv"}));
+    EXPECT_EQ(browser.openedFromFolder, tree.path("PLUG"));
+    EXPECT_EQ(browser.openedFromName, "PLUG");
+    EXPECT_EQ(browser.openedEntryName, "C");
+    EXPECT_EQ(browser.folderTrail.Items(), (Names{tree.path("PLUG"), tree.path("PLUG/C")}));
     EXPECT_EQ(browser.FDataFolder, tree.path("PLUG/C"));
 }
 
 TEST_F(FolderBrowserTest, MarkedNameWithoutADotIsOpenedAsAFolderAndTheSiblingsAfterItTried) {
     openDevice("PLUG");
     openFolder("D");
-    EXPECT_EQ(browser.ListBox2.Items(), (Names{"XTrendY", "XTrendZ"}));
+    EXPECT_EQ(browser.entryList.Items(), (Names{"XTrendY", "XTrendZ"}));
     EXPECT_EQ(browser.FDataFolder, tree.path("PLUG/D"));
     openFolder("XTrendY");
     // Neither file holds anything: the list ends empty, the trail with the last one tried.
-    EXPECT_EQ(browser.ListBox2.Count(), 0);
-    EXPECT_EQ(browser.Label10, "XTrendZ");
-    EXPECT_EQ(browser.ListBox3.Last(), tree.path("PLUG/D/XTrendZ"));
+    EXPECT_EQ(browser.entryList.Count(), 0);
+    EXPECT_EQ(browser.openedEntryName, "XTrendZ");
+    EXPECT_EQ(browser.folderTrail.Last(), tree.path("PLUG/D/XTrendZ"));
     EXPECT_EQ(browser.FDataFolder, tree.path("PLUG/D"));
 }
 
@@ -96,42 +96,42 @@ TEST_F(FolderBrowserTest, FolderWithSubfoldersAndTrendFilesShowsTheSubfoldersOnl
     tree.folder("PLUG/A/inner");
     openDevice("PLUG");
     openFolder("A");
-    EXPECT_EQ(browser.ListBox2.Items(), (Names{"inner"}));
+    EXPECT_EQ(browser.entryList.Items(), (Names{"inner"}));
     EXPECT_EQ(browser.FDataFolder, "");
 }
 
 TEST_F(FolderBrowserTest, DoubleClickOnANameWithADotDoesNothing) {
     openDevice("PLUG");
-    const Names before = browser.ListBox2.Items();
+    const Names before = browser.entryList.Items();
     openFolder("2021.05");
-    EXPECT_EQ(browser.ListBox2.Items(), before);
-    EXPECT_EQ(browser.ListBox3.Count(), 1);
+    EXPECT_EQ(browser.entryList.Items(), before);
+    EXPECT_EQ(browser.folderTrail.Count(), 1);
 }
 
 TEST_F(FolderBrowserTest, FolderDoubleClickWithAnEmptyTrailIsAnIndexErrorThatChangesNothing) {
     openDevice("PLUG");
-    browser.ListBox3.Clear();
-    browser.ListBox2.setItemIndex(browser.ListBox2.IndexOf("C"));
-    const Names before = browser.ListBox2.Items();
+    browser.folderTrail.Clear();
+    browser.entryList.setItemIndex(browser.entryList.IndexOf("C"));
+    const Names before = browser.entryList.Items();
     try {
         browser.ListBox2DblClick();
         FAIL() << "no error";
     } catch (const trend::ListIndexError& error) {
         EXPECT_NE(std::string(error.what()).find("the folder trail is empty"), std::string::npos);
     }
-    EXPECT_EQ(browser.ListBox2.Items(), before);
-    EXPECT_EQ(browser.ListBox3.Count(), 0);
-    EXPECT_EQ(browser.Label10, "");
+    EXPECT_EQ(browser.entryList.Items(), before);
+    EXPECT_EQ(browser.folderTrail.Count(), 0);
+    EXPECT_EQ(browser.openedEntryName, "");
 }
 
 TEST_F(FolderBrowserTest, UpTheTrailFromTheLastEntryShowsTheParentWithTheFolderLeftSelected) {
     openDevice("PLUG");
     openFolder("C");
-    browser.ListBox3.setItemIndex(1);
+    browser.folderTrail.setItemIndex(1);
     browser.ListBox3DblClick();
-    EXPECT_EQ(browser.ListBox3.Items(), (Names{tree.path("PLUG")}));
-    EXPECT_EQ(browser.ListBox2.Selected(), "C");
-    EXPECT_EQ(browser.Label10, "PLUG");
+    EXPECT_EQ(browser.folderTrail.Items(), (Names{tree.path("PLUG")}));
+    EXPECT_EQ(browser.entryList.Selected(), "C");
+    EXPECT_EQ(browser.openedEntryName, "PLUG");
     EXPECT_EQ(browser.FDataFolder, tree.path("PLUG/C"));  // still the folder of trend files
     EXPECT_EQ(browser.SelectedFilePath(), tree.path("PLUG/C/C"));
 }
@@ -140,20 +140,20 @@ TEST_F(FolderBrowserTest, UpTheTrailToTheFirstEntryOnlyCutsTheTrail) {
     openDevice("DIAG");
     openFolder("2025");
     openFolder("11");
-    browser.ListBox3.setItemIndex(0);
+    browser.folderTrail.setItemIndex(0);
     browser.ListBox3DblClick();
-    EXPECT_EQ(browser.ListBox3.Items(), (Names{tree.path("DIAG/diagdata")}));
-    EXPECT_EQ(browser.ListBox2.Items(), (Names{"D_Trend_1.csv"}));
+    EXPECT_EQ(browser.folderTrail.Items(), (Names{tree.path("DIAG/diagdata")}));
+    EXPECT_EQ(browser.entryList.Items(), (Names{"D_Trend_1.csv"}));
 }
 
 TEST_F(FolderBrowserTest, UpTheTrailToADiagDataFolderScansItAsAPlugInFolder) {
     openDevice("DIAG");
     openFolder("2025");
-    browser.ListBox3.setItemIndex(1);
+    browser.folderTrail.setItemIndex(1);
     browser.ListBox3DblClick();
-    EXPECT_TRUE(browser.CheckBox1);
-    EXPECT_EQ(browser.ListBox2.Items(), (Names{"2025", "a_", "ab"}));
-    EXPECT_EQ(browser.ListBox2.Selected(), "2025");
+    EXPECT_TRUE(browser.pluginLayout);
+    EXPECT_EQ(browser.entryList.Items(), (Names{"2025", "a_", "ab"}));
+    EXPECT_EQ(browser.entryList.Selected(), "2025");
 }
 
 TEST_F(FolderBrowserTest, ContextMenuFollowsTheDotRule) {
@@ -165,30 +165,30 @@ TEST_F(FolderBrowserTest, ContextMenuFollowsTheDotRule) {
     };
     for (const Case& c :
          {Case{nullptr, false, false}, Case{"2021.05", false, true}, Case{"C", true, false}}) {
-        browser.ListBox2.setItemIndex(c.selected ? browser.ListBox2.IndexOf(c.selected) : -1);
+        browser.entryList.setItemIndex(c.selected ? browser.entryList.IndexOf(c.selected) : -1);
         const trend::PopupMenuState menu = browser.PopupMenu1Popup();
-        EXPECT_EQ(menu.OpenFolder1Enabled, c.openFolder) << (c.selected ? c.selected : "none");
-        EXPECT_EQ(menu.Edit1Enabled, c.edit) << (c.selected ? c.selected : "none");
+        EXPECT_EQ(menu.openFolderEnabled, c.openFolder) << (c.selected ? c.selected : "none");
+        EXPECT_EQ(menu.editEnabled, c.edit) << (c.selected ? c.selected : "none");
     }
 }
 
 TEST_F(FolderBrowserTest, SelectFolderAddsToTheHistoryOnlyWhenAbsentAndRescansTheDevices) {
     tree.folder("plug/inside");
-    browser.ComboBox1.Items = {"/OTHER", tree.path("PLUG")};
-    browser.ComboBox1.Text = "typed";
+    browser.rootBox.Items = {"/OTHER", tree.path("PLUG")};
+    browser.rootBox.Text = "typed";
     browser.Button3Click(std::nullopt);  // cancelled
-    EXPECT_EQ(browser.Label1, tree.root());
-    EXPECT_EQ(browser.ComboBox1.Items.size(), 2u);
+    EXPECT_EQ(browser.rootText, tree.root());
+    EXPECT_EQ(browser.rootBox.Items.size(), 2u);
 
     browser.Button3Click(tree.path("plug"));  // in the history in another case
-    EXPECT_EQ(browser.ComboBox1.Items.size(), 2u);
-    EXPECT_EQ(browser.Label1, tree.path("plug"));
-    EXPECT_EQ(browser.ListBox1.Items(), (Names{"inside"}));
-    EXPECT_EQ(browser.ComboBox1.Text, "typed");
+    EXPECT_EQ(browser.rootBox.Items.size(), 2u);
+    EXPECT_EQ(browser.rootText, tree.path("plug"));
+    EXPECT_EQ(browser.deviceList.Items(), (Names{"inside"}));
+    EXPECT_EQ(browser.rootBox.Text, "typed");
 
     browser.Button3Click(tree.path("DIAG"));
-    EXPECT_EQ(browser.ComboBox1.Items.back(), tree.path("DIAG"));
-    EXPECT_EQ(browser.ListBox1.Count(), 0);  // its only subfolder is the DIAGDATA folder
+    EXPECT_EQ(browser.rootBox.Items.back(), tree.path("DIAG"));
+    EXPECT_EQ(browser.deviceList.Count(), 0);  // its only subfolder is the DIAGDATA folder
 }
 
 TEST(FolderBrowser, DefaultRootIsTheFirstWithDeviceFoldersElseTheSecond) {
@@ -203,9 +203,9 @@ TEST(FolderBrowser, DefaultRootIsTheFirstWithDeviceFoldersElseTheSecond) {
                           Case{empty, tree.path("missing"), tree.path("missing")}}) {
         trend::FolderBrowser browser;
         browser.ChooseDefaultRoot(c.first, c.second);
-        EXPECT_EQ(browser.Label1, c.expected);
-        EXPECT_EQ(browser.ComboBox1.Text, c.expected);
-        EXPECT_EQ(browser.ListBox1.Count(), c.expected == full ? 1 : 0);
+        EXPECT_EQ(browser.rootText, c.expected);
+        EXPECT_EQ(browser.rootBox.Text, c.expected);
+        EXPECT_EQ(browser.deviceList.Count(), c.expected == full ? 1 : 0);
     }
 }
 

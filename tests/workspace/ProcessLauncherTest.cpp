@@ -138,13 +138,13 @@ protected:
         folder = tree.folder("DEV/month 11");
         tree.file("DEV/month 11/D_Trend_1.csv", "x");
         tree.folder("DEV/month 11/sub");
-        browser.ListBox3.Add(tree.path("DEV"));
-        browser.ListBox3.Add(folder);
-        browser.ListBox2.Assign({"D_Trend_1.csv", "sub"});
+        browser.folderTrail.Add(tree.path("DEV"));
+        browser.folderTrail.Add(folder);
+        browser.entryList.Assign({"D_Trend_1.csv", "sub"});
         browser.FDataFolder = "/elsewhere";
     }
     void select(const char* name) {
-        browser.ListBox2.setItemIndex(name ? browser.ListBox2.IndexOf(name) : -1);
+        browser.entryList.setItemIndex(name ? browser.entryList.IndexOf(name) : -1);
     }
     trendtest::FolderTree tree;
     trend::FolderBrowser browser;
@@ -153,22 +153,22 @@ protected:
 
 TEST_F(ExternalViewerTest, CommandLinesAreBuiltFromTheEndOfTheTrailAndTheSelection) {
     select(nullptr);
-    EXPECT_EQ(trend::Edit1CommandLine(browser), std::nullopt);
-    EXPECT_EQ(trend::OpenFolder1CommandLine(browser), std::nullopt);
+    EXPECT_EQ(trend::EditorCommandLine(browser), std::nullopt);
+    EXPECT_EQ(trend::FileBrowserCommandLine(browser), std::nullopt);
     EXPECT_EQ(browser.FDataFolder, "/elsewhere");
 
     select("D_Trend_1.csv");
-    EXPECT_EQ(trend::Edit1CommandLine(browser), "NotePad.exe " + folder + "/D_Trend_1.csv");
+    EXPECT_EQ(trend::EditorCommandLine(browser), "NotePad.exe " + folder + "/D_Trend_1.csv");
     EXPECT_EQ(browser.FDataFolder, folder);
-    EXPECT_EQ(trend::OpenFolder1CommandLine(browser),
+    EXPECT_EQ(trend::FileBrowserCommandLine(browser),
               "explorer.exe \"" + folder + "/D_Trend_1.csv\"");
 
     select("sub");
-    EXPECT_EQ(trend::OpenFolder1CommandLine(browser), "explorer.exe \"" + folder + "/sub\"");
-    EXPECT_EQ(trend::Edit1CommandLine(browser), std::nullopt);  // no "." in the path
+    EXPECT_EQ(trend::FileBrowserCommandLine(browser), "explorer.exe \"" + folder + "/sub\"");
+    EXPECT_EQ(trend::EditorCommandLine(browser), std::nullopt);  // no "." in the path
 
-    browser.ListBox3.Clear();
-    EXPECT_THROW(trend::Edit1CommandLine(browser), trend::ListIndexError);
+    browser.folderTrail.Clear();
+    EXPECT_THROW(trend::EditorCommandLine(browser), trend::ListIndexError);
 }
 
 TEST_F(ExternalViewerTest, EditStartsTheEditorWithThePathAsOneArgumentAndWaits) {

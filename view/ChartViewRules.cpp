@@ -7,34 +7,9 @@
 
 namespace trend {
 
-double HScaleWidthDays(int index) {
-    constexpr double kSecond = 1.0 / 86400.0;
-    static const double widths[] = {1 * kSecond * 10 * 60,
-                                    2 * kSecond * 10 * 60,
-                                    3 * kSecond * 10 * 60,
-                                    4 * kSecond * 10 * 60,
-                                    5 * kSecond * 10 * 60,
-                                    6 * kSecond * 10 * 60,
-                                    1.0 / 6.0,
-                                    1.0 / 3.0,
-                                    0.5,
-                                    1.0,
-                                    1.5,
-                                    2.0,
-                                    7.0,
-                                    14.0,
-                                    28.0,
-                                    35.0,
-                                    62.0};
-    if (index < 0 || index >= kHScaleAuto) {
-        return 0.0;
-    }
-    return widths[index];
-}
-
 void RadioGroup1Click(TrendViewState& state) {
-    const int index = state.RadioGroup1ItemIndex;
-    AxisModel& axis = state.BottomAxis;
+    const int index = state.hScaleIndex;
+    AxisModel& axis = state.timeAxis;
     if (index == kHScaleAuto) {
         axis.Automatic = true;
         return;
@@ -76,39 +51,39 @@ double TimeScrollUnit(const TrendViewState& state) {
 }
 
 void ResyncScrollBars(TrendViewState& state) {
-    const TrendDataSet& chart = state.Chart1;
+    const TrendDataSet& chart = state.data;
     if (!state.FTimeScrolling && chart.SeriesCount() > 0) {
         const double unit = TimeScrollUnit(state);
-        const AxisModel& axis = state.BottomAxis;
-        state.ScrollBar1.setPageSize(RoundToInt32((axis.Maximum - axis.Minimum) / unit));
-        state.ScrollBar1.setPosition(RoundToInt32((axis.Minimum - chart.MinXValue()) / unit));
+        const AxisModel& axis = state.timeAxis;
+        state.timeScroll.setPageSize(RoundToInt32((axis.Maximum - axis.Minimum) / unit));
+        state.timeScroll.setPosition(RoundToInt32((axis.Minimum - chart.MinXValue()) / unit));
     }
     const double perStep = state.FValuePerStep;
     if (!state.FValueScrolling && perStep != 0.0 && std::isfinite(perStep) &&
         std::isfinite(state.FValueTop)) {
-        const AxisModel& left = state.LeftAxis;
-        state.ScrollBar2.setPageSize(TruncToInt32((left.Maximum - left.Minimum) / perStep));
-        state.ScrollBar2.setPosition(TruncToInt32((state.FValueTop - left.Maximum) / perStep));
+        const AxisModel& left = state.leftAxis;
+        state.valueScroll.setPageSize(TruncToInt32((left.Maximum - left.Minimum) / perStep));
+        state.valueScroll.setPosition(TruncToInt32((state.FValueTop - left.Maximum) / perStep));
     }
     state.FValueScrolling = false;
     state.FTimeScrolling = false;
 }
 
 void ScrollBar1Scroll(TrendViewState& state) {
-    if (state.Chart1.SeriesCount() == 0 || state.FDaysPerStep <= 0.0) {
+    if (state.data.SeriesCount() == 0 || state.FDaysPerStep <= 0.0) {
         return;  // no time range to scroll over
     }
-    const double p = state.ScrollBar1.Position();
-    const double s = state.ScrollBar1.PageSize();
-    const double start = state.Chart1.MinXValue() + state.FDaysPerStep * p;
+    const double p = state.timeScroll.Position();
+    const double s = state.timeScroll.PageSize();
+    const double start = state.data.MinXValue() + state.FDaysPerStep * p;
     const double end = start + state.FDaysPerStep * s;
     state.FTimeScrolling = true;
-    state.BottomAxis.SetMinMax(start, end);
+    state.timeAxis.SetMinMax(start, end);
 }
 
 void Chart1Zoom(TrendViewState& state) {
-    state.RadioGroup1ItemIndex = -1;
-    state.RadioGroup2ItemIndex = -1;
+    state.hScaleIndex = -1;
+    state.leftVScaleIndex = -1;
 }
 
 }  // namespace trend

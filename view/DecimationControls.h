@@ -5,15 +5,15 @@
 
 namespace trend {
 
-// The decimation entry: the text of Edit2, the up-down beside it and the five preset buttons,
-// kept in step with each other.
+// The decimation entry: the text of the decimation box, the up-down beside it and the five preset
+// buttons, kept in step with each other.
 class DecimationControls {
 public:
     static constexpr std::array<int, 5> kTags = {0, 10, 60, 600, 1200};
     static constexpr int kMinimum = 0;
     static constexpr int kMaximum = 3600;
 
-    const std::string& Edit2Text() const { return edit2Text_; }
+    const std::string& text() const { return text_; }
     int Increment() const { return increment_; }
     int Position() const { return position_; }
     // Index of the selected preset button, -1 for none.
@@ -21,16 +21,16 @@ public:
 
     // A preset button with this tag was clicked.
     void RadioButton1Click(int tag);
-    // The text of Edit2 changed, typed or written by the up-down.
-    void setEdit2Text(const std::string& text);
+    // The text changed, typed or written by the up-down.
+    void setText(const std::string& text);
     // An arrow of the up-down: the value moves by the step, within 0 to 3600.
     void arrowClick(bool up);
 
 private:
-    void Edit2Change();
+    void textChanged();
     void setPosition(int position);
 
-    std::string edit2Text_ = "0";
+    std::string text_ = "0";
     int increment_ = 1;
     int position_ = 0;
     int checked_ = -1;

@@ -16,18 +16,18 @@ void DecimationControls::RadioButton1Click(int tag) {
 void DecimationControls::setPosition(int position) {
     position_ = position;
     const std::string text = std::to_string(position);
-    if (text != edit2Text_) {
-        setEdit2Text(text);
+    if (text != text_) {
+        setText(text);
     }
 }
 
-void DecimationControls::setEdit2Text(const std::string& text) {
-    edit2Text_ = text;
-    Edit2Change();
+void DecimationControls::setText(const std::string& text) {
+    text_ = text;
+    textChanged();
 }
 
-void DecimationControls::Edit2Change() {
-    const int value = StrToIntDef(edit2Text_, 0);
+void DecimationControls::textChanged() {
+    const int value = StrToIntDef(text_, 0);
     const auto found = std::find(kTags.begin(), kTags.end(), value);
     if (found == kTags.end()) {
         checked_ = -1;
@@ -41,12 +41,12 @@ void DecimationControls::Edit2Change() {
 }
 
 void DecimationControls::arrowClick(bool up) {
-    const int current = std::clamp(StrToIntDef(edit2Text_, position_), kMinimum, kMaximum);
+    const int current = std::clamp(StrToIntDef(text_, position_), kMinimum, kMaximum);
     const long long moved = static_cast<long long>(current) + (up ? increment_ : -increment_);
     position_ = static_cast<int>(std::clamp<long long>(moved, kMinimum, kMaximum));
     const std::string text = std::to_string(position_);
-    if (text != edit2Text_) {
-        setEdit2Text(text);
+    if (text != text_) {
+        setText(text);
     }
 }
 

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "SeriesLodIndex.h"
+
+using namespace trend;
+
+namespace {
+
+// One series of n points with value f(j); points for which isNull(j) holds are null.
+template <typename Value, typename Null>
+TrendDataSet seriesOf(size_t n, Value f, Null isNull) {
+    TrendDataSet data;
+    for (size_t j = 0; j < n; ++j) {
+        const std::vector<double> value{f(j)};
+        const std::vector<uint8_t> null{static_cast<uint8_t>(isNull(j) ? 1 : 0)};
+        data.AddRow(static_cast<double>(j), value, null);
+    }
+    return data;
+}
+
+TEST(SeriesLodIndex, ExtentsMatchAPlainScanAndLeaveNullPointsOut) {
+    const size_t n = 5 * SeriesLodIndex::kBlock + 17;
+    // A null point carries the value before it; spikes on null points must not show.
+    const TrendDataSet data = seriesOf(
+        n, [](size_t j) { return j % 97 == 0 ? 1e9 : std::sin(static_cast<double>(j)); },
+        [](size_t j) { return j % 97 == 0 || (j >= 600 && j < 900); });
+    const TrendSeries& series = data.Series(0);
+    SeriesLodIndex index;
+    index.rebuild(series);
+    const size_t ranges[][2] = {{0, n},     {1, 2},      {3, 700}, {255, 257},
+                                {600, 900}, {512, 1024}, {899, n}, {10, 10}};
+    for (const auto& r : ranges) {
+        SeriesLodIndex::Extent want{INFINITY, -INFINITY, false};
+        for (size_t j = r[0]; j < r[1]; ++j) {
+            if (!series.IsNull(j)) {
+                want.low = std::min(want.low, series.YValue(j));
+                want.high = std::max(want.high, series.YValue(j));
+                want.any = true;
+            }
+        }
+        const auto got = index.extent(series, r[0], r[1]);
+        EXPECT_EQ(got.any, want.any) << r[0] << ".." << r[1];
+        if (want.any) {
+            EXPECT_EQ(got.low, want.low) << r[0] << ".." << r[1];
+            EXPECT_EQ(got.high, want.high) << r[0] << ".." << r[1];
+        }
+    }
+}
+
+TEST(SeriesLodIndex, AllNullBlocksHaveNoExtent) {
+    const TrendDataSet data = seriesOf(
+        3 * SeriesLodIndex::kBlock, [](size_t) { return 5.0; }, [](size_t) { return true; });
+    SeriesLodIndex index;
+    index.rebuild(data.Series(0));
+    EXPECT_FALSE(index.extent(data.Series(0), 0, data.Count()).any);
+}
+
+}  // namespace

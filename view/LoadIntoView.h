@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Regional.h"
+#include "TrendFileReader.h"
+#include "TrendViewState.h"
+
+namespace trend {
+
+// What a load shows in the window, told by the loader as it happens: the chart title, the
+// value grid's titles, the sample interval, and after every file the scroll state and the time
+// window; at the end of a load without error the proposed limits, the point count, the time of
+// the last point and the last values.
+class LoadIntoView : public LoadObserver {
+public:
+    LoadIntoView(TrendViewState& state, const RegionalSettings& regional)
+        : state_(state), regional_(regional) {}
+
+    void loadStarted(int decimationSeconds, long long rowLimit) override;
+    void deviceTitleRead(const std::string& title, LoadMode mode) override;
+    void columnTitlesRead(const std::vector<std::string>& titles) override;
+    void sampleIntervalFound(double seconds) override;
+    void fileLoaded(const FileLoaded& file) override;
+    void advanced() override;
+    void loadFinished();
+
+private:
+    TrendViewState& state_;
+    const RegionalSettings& regional_;
+};
+
+// A click on "ReadFile" or "AddFile": loads through reader into state's data set and shows
+// the result. Raises the error that ended the load, after showing what was read before it.
+LoadResult LoadAndShow(TrendViewState& state, TrendFileReader& reader, const LoadRequest& request,
+                       TrendRunHooks& hooks, const RegionalSettings& regional);
+
+}  // namespace trend

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "AxisModel.h"
+#include "ScrollBarModel.h"
+#include "TrendDataSet.h"
+
+namespace trend {
+
+// The value grid beside the chart: one column, two rows per series (title, "  %g" value).
+struct ValueGrid {
+    int Width = 137;
+    int ColWidth0 = 64;
+    std::vector<std::string> Cells = std::vector<std::string>(5);
+
+    int RowCount() const { return static_cast<int>(Cells.size()); }
+    void setRowCount(int rows) { Cells.resize(rows < 0 ? 0 : static_cast<size_t>(rows)); }
+    std::string& cell(int row);
+};
+
+// Everything the main window shows besides the browser and the decimation entry: the data
+// set, the chart title, the axes, the scroll bars, the texts a load fills, the value grid and
+// the window's private scroll and load fields. Times are in days.
+struct TrendViewState {
+    TrendDataSet data;
+    std::vector<std::string> chartTitle{"TChart"};  // one entry a line
+    AxisModel timeAxis;
+    AxisModel leftAxis{false, -5.0, 105.0};
+    AxisModel rightAxis{false, 0.0, 100.0};
+    ScrollBarModel timeScroll{0, 1000, 1000, 0};
+    ScrollBarModel valueScroll{0, 100, 0, 0};
+    std::string pointCountText;
+    std::string lastTimeText;        // time of the last point
+    std::string sampleIntervalText;  // seconds
+    std::string leftTopText;         // proposed upper limit of the left axis
+    std::string leftBottomText;      // proposed lower limit of the left axis
+    ValueGrid valueGrid;
+    int hScaleIndex = -1;      // the H Scale selection; -1 for none
+    int leftVScaleIndex = -1;  // the V Scale selections of the two value axes
+    int rightVScaleIndex = -1;
+    bool addFileEnabled = false;
+
+    // The window's scroll and load fields.
+    int FTimeSteps = 0;
+    double FDaysPerStep = 0.0;
+    double FValueTop = 0.0;
+    double FValueBottom = 0.0;
+    double FValuePerStep = 0.0;
+    bool FValueScrolling = false;
+    bool FTimeScrolling = false;
+    int FDecimationSeconds = 0;
+    long long FRowLimit = 0;
+};
+
+}  // namespace trend
