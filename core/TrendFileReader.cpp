@@ -311,6 +311,8 @@ bool TrendFileReader::timeRowAccepts(TDateTime current, BeforeGap beforeGap) {
         observer_->sampleIntervalFound(sampleInterval_);
     }
     const double d = static_cast<double>(decimation_);
+    // A hole in the recording: a null point one second after the last row makes the line stop
+    // there instead of running straight across the hole.
     if (span >= 2.0 * d + 10.0 && span >= 2.0 * sampleInterval_) {
         beforeGap();
         previousTime_ = IncSecond(previousTime_, 1);

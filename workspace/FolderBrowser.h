@@ -61,7 +61,8 @@ public:
     std::optional<std::string> SelectedFilePath() const;
 
 private:
-    // Steps 2 to 6 of the advance, from the folder just finished.
+    // The advance once the current folder holds no further trend file: on to the next folder
+    // of the device that holds one.
     bool advanceFromFolder();
     // The DIAGDATA layout's climb to the level above: the next folder there that holds a
     // subfolder, entering its first subfolder. false when there is none left.
