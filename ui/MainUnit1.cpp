@@ -1,25 +1,33 @@
 #include "MainUnit1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include "BusyCursor.h"
 #include "ChartViewRules.h"
+#include "CopyDataText.h"
 #include "ErrorBox.h"
 #include "ExternalViewer.h"
 #include "HScalePresets.h"
 #include "LoadIntoView.h"
+#include "Mydatetimeunit.h"
 #include "PlatformPath.h"
+#include "PointInspection.h"
 #include "QtText.h"
 #include "RunControl.h"
 #include "SummaryWriter.h"
 #include "TrendChart.h"
+#include "ValueAxisRules.h"
 #include "Versionunit.h"
 #include "ui_MainUnit1.h"
 
@@ -84,6 +92,11 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
         }
         return QDir::toNativeSeparators(folder);
     };
+    confirmSave = [](QWidget* owner, const QString& text) {
+        QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok | QMessageBox::Cancel,
+                        owner);
+        return box.exec() == QMessageBox::Ok;
+    };
     startUp();
     connectHandlers();
     mirrorBrowser();
@@ -106,6 +119,18 @@ void TForm1::startUp() {
     openFolder1_->setObjectName(QStringLiteral("OpenFolder1"));
     edit1_ = popupMenu1_->addAction(QStringLiteral("Edit"));
     edit1_->setObjectName(QStringLiteral("Edit1"));
+    popupMenu2_ = new QMenu(this);
+    popupMenu2_->setObjectName(QStringLiteral("PopupMenu2"));
+    const std::pair<const char*, int> axisItems[] = {{"LeftAxis", 0}, {"RightAxis", 1}};
+    for (const auto& [caption, tag] : axisItems) {
+        QAction* item = popupMenu2_->addAction(QString::fromLatin1(caption));
+        item->setObjectName(QString::fromLatin1(caption) + QStringLiteral("1"));
+        item->setProperty("tag", tag);
+        connect(item, &QAction::triggered, this, [this, item] { Axis1Click(item); });
+    }
+    QAction* getMaxMin = popupMenu2_->addAction(QStringLiteral("GetMaxMin"));
+    getMaxMin->setObjectName(QStringLiteral("GetMaxMin1"));
+    connect(getMaxMin, &QAction::triggered, this, &TForm1::GetMaxMin1Click);
     ui_->StringGrid1->horizontalHeader()->setVisible(false);
     ui_->StringGrid1->verticalHeader()->setVisible(false);
     ui_->StringGrid1->verticalHeader()->setDefaultSectionSize(18);
@@ -120,13 +145,20 @@ void TForm1::startUp() {
                                               static_cast<qsizetype>(preset.caption.size()));
     }
     ui_->RadioGroup1->setItems(hScaleCaptions);
+    QStringList vScaleCaptions;
+    for (const char* caption : kVScaleCaptions) {
+        vScaleCaptions << QString::fromLatin1(caption);
+    }
+    ui_->RadioGroup2->setItems(vScaleCaptions);
+    ui_->RadioGroup3->setItems(vScaleCaptions);
     browser_.FDataFolder.clear();
     browser_.FTrendFileMark.clear();
     state_.data.DeviceTitle.clear();
     browser_.FTrendFileMark = "Trend";
     // The program folder, with its trailing delimiter.
     programFolder_ = QFileInfo(programFile_).absolutePath() + QChar(QLatin1Char(kPathDelimiter));
-    CreateFolder(fromQ(programFolder_ + QStringLiteral("RaDuvav")));
+    summaryFolder_ = programFolder_ + QStringLiteral("RaDuvav");
+    CreateFolder(fromQ(summaryFolder_));
     CreateFolder(fromQ(programFolder_ + QStringLiteral("SETUP")));
     setupFiles_.LoadFolderHistory(browser_.rootBox);
     state_.data.ClearPoints();
@@ -145,8 +177,8 @@ void TForm1::startUp() {
     // The value format "0.0" is the chart's own; the proposed limits.
     state_.leftTopText = "100.0";
     state_.leftBottomText = "0.0";
-    ui_->Edit6->setText(QStringLiteral("100.0"));
-    ui_->Edit7->setText(QStringLiteral("0.0"));
+    state_.rightTopText = "100.0";
+    state_.rightBottomText = "0.0";
     ui_->Label11->setText(QStringLiteral("Build ") + toQ(FileVersionText(fromQ(programFile_))));
     ui_->Label12->setText(QStringLiteral("Beta Test 1.2"));
     setupFiles_.ReadSettings(browser_.rootBox);
@@ -199,7 +231,33 @@ void TForm1::connectHandlers() {
         });
     });
 
+    connect(f.RadioGroup2, &TRadioGroup::clicked, this,
+            [this] { RadioGroup2Click(ui_->RadioGroup2); });
+    connect(f.RadioGroup3, &TRadioGroup::clicked, this,
+            [this] { RadioGroup2Click(ui_->RadioGroup3); });
+    connect(f.Button2, &QPushButton::clicked, this, [this] { Button2Click(ui_->Button2); });
+    connect(f.Button8, &QPushButton::clicked, this, [this] { Button8Click(ui_->Button8); });
+    connect(f.Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+    connect(f.Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
+    for (auto [edit, text] :
+         {std::pair{f.Edit4, &state_.leftTopText}, std::pair{f.Edit5, &state_.leftBottomText},
+          std::pair{f.Edit6, &state_.rightTopText}, std::pair{f.Edit7, &state_.rightBottomText}}) {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this,
+                [text](const QString& typed) { *text = fromQ(typed); });
+    }
+    connect(f.Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(f.Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(f.Button12, &QPushButton::clicked, this, &TForm1::Button12Click);
+
     TrendChart* chart = f.Chart1;
+    chart->plot()->pressHandler = [this](QMouseEvent* event) { return Chart1ClickSeries(event); };
+    connect(chart->ScrollBar2(), &QScrollBar::actionTriggered, this,
+            [this](int) { ScrollBar2Scroll(); });
+    connect(chart->ScrollBar2(), &QScrollBar::valueChanged, this, [this](int value) {
+        state_.valueScroll.setPosition(value);
+        ScrollBar2Scroll();
+    });
     TrendPlot* plot = chart->plot();
     connect(plot, &QCustomPlot::beforeReplot, this, [this] {
         ui_->Chart1->showSeries(state_.data);
@@ -277,12 +335,23 @@ void TForm1::mirrorDecimation() {
 }
 
 void TForm1::mirrorView() {
+    mirrorViewTexts();
+    replotChart();
+}
+
+void TForm1::mirrorViewTexts() {
     Ui::TForm1& f = *ui_;
     setText(f.Chart1->Label4(), state_.pointCountText);
     setText(f.Label9, state_.lastTimeText);
     setText(f.Label13, state_.sampleIntervalText);
-    f.Edit4->setText(toQ(state_.leftTopText));
-    f.Edit5->setText(toQ(state_.leftBottomText));
+    for (auto [edit, text] :
+         {std::pair{f.Edit4, &state_.leftTopText}, std::pair{f.Edit5, &state_.leftBottomText},
+          std::pair{f.Edit6, &state_.rightTopText}, std::pair{f.Edit7, &state_.rightBottomText}}) {
+        if (edit->text() != toQ(*text)) {
+            edit->setText(toQ(*text));
+        }
+    }
+    f.Chart1->plot()->setToolTip(toQ(state_.chartHint));
     f.Button7->setEnabled(state_.addFileEnabled);
     {
         const QSignalBlocker blocker(f.RadioGroup1);
@@ -304,7 +373,6 @@ void TForm1::mirrorView() {
     if (cells.ColWidth0 != 64) {
         grid->setColumnWidth(0, cells.ColWidth0);
     }
-    replotChart();
 }
 
 void TForm1::replotChart() {
@@ -341,6 +409,7 @@ void TForm1::Button1Click(QObject* sender) {
         hooks.refreshWindow = [this, &progress] { refreshDuringRun(progress); };
         hooks.refreshIntervalText = [this] { return fromQ(ui_->Edit2->text()); };
         WindowRunHooks runHooks(browser_, std::move(hooks), progress);
+        const BusyCursor busy;
         runInProgress_ = true;
         escape_.clear();
         struct RunEnd {
@@ -357,6 +426,7 @@ void TForm1::Button1Click(QObject* sender) {
 
 void TForm1::CheckBox2Click() {
     if (!ui_->CheckBox3->isChecked()) {
+        state_.chartHint.clear();
         ui_->Chart1->plot()->setToolTip(QString());
     }
 }
@@ -540,10 +610,151 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == ui_->Edit4 || watched == ui_->Edit5 ||
+                                              watched == ui_->Edit6 || watched == ui_->Edit7)) {
+        return Edit4KeyPress(static_cast<QKeyEvent*>(event));
+    }
     if (watched == ui_->ComboBox1 && event->type() == QEvent::FocusOut) {
         ComboBox1Exit();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::RadioGroup2Click(QObject* sender) {
+    RunHandler(this, [&] {
+        const BusyCursor busy;
+        const int tag = tagOf(sender);
+        VScaleIndex(state_, tag) = static_cast<TRadioGroup*>(sender)->ItemIndex();
+        trend::RadioGroup2Click(state_, tag);
+        replotChart();
+    });
+}
+
+void TForm1::Button2Click(QObject* sender) {
+    RunHandler(this, [&] {
+        const BusyCursor busy;
+        CenterValueAxis(state_, tagOf(sender));
+        replotChart();
+    });
+}
+
+void TForm1::Button8Click(QObject* sender) {
+    Button2Click(sender);
+}
+
+void TForm1::Button9Click() {
+    RunHandler(this, [&] {
+        ApplyTypedLimits(state_, 0, state_.leftTopText, state_.leftBottomText, regional_);
+        mirrorView();
+    });
+}
+
+void TForm1::Button10Click() {
+    RunHandler(this, [&] {
+        ApplyTypedLimits(state_, 1, state_.rightTopText, state_.rightBottomText, regional_);
+        mirrorView();
+    });
+}
+
+bool TForm1::Edit4KeyPress(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        return true;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) {
+        return false;  // keys that type nothing: arrows, Delete, shortcuts
+    }
+    return !LimitEditAccepts(text.at(0).unicode());
+}
+
+void TForm1::ScrollBar2Scroll() {
+    trend::ScrollBar2Scroll(state_);
+    replotChart();
+}
+
+void TForm1::GetMaxMin1Click() {
+    RunHandler(this, [&] {
+        trend::GetMaxMin1Click(state_, regional_);
+        mirrorViewTexts();
+    });
+}
+
+void TForm1::Axis1Click(QObject* sender) {
+    RunHandler(this, [&] {
+        trend::Axis1Click(state_, tagOf(sender));
+        replotChart();
+    });
+}
+
+bool TForm1::Chart1ClickSeries(QMouseEvent* event) {
+    constexpr double kTolerancePixels = 4.0;
+    bool menuOpened = false;
+    RunHandler(this, [&] {
+        const QPointF at = event->position();
+        const auto hit =
+            FindSeriesAt(state_, ui_->Chart1->plotPixels(), at.x(), at.y(), kTolerancePixels);
+        if (!hit) {
+            return;
+        }
+        if (event->button() == Qt::RightButton) {
+            RememberClickedSeries(state_, *hit);
+            // The menu opens where the window's frame corner plus the press's place in the
+            // chart puts it.
+            const QPoint inChart = ui_->Chart1->plot()->mapTo(ui_->Chart1, at.toPoint());
+            popupMenu2_->popup(frameGeometry().topLeft() + ui_->Chart1->mapTo(this, QPoint()) +
+                               inChart);
+            menuOpened = true;
+            return;
+        }
+        trend::Chart1ClickSeries(state_, *hit, regional_);
+        mirrorViewTexts();
+    });
+    return menuOpened;
+}
+
+void TForm1::Button5Click() {
+    RunHandler(this, [&] {
+        const QRect chartArea(ui_->Chart1->mapTo(this, QPoint()), ui_->Chart1->size());
+        const QSize size(ui_->Chart1->width() + ui_->Panel7->width() + 2,
+                         ui_->Chart1->height() + 2);
+        QPixmap picture(size);
+        picture.fill(palette().window().color());
+        render(&picture, QPoint(), QRegion(QRect(chartArea.topLeft(), size)));
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (picture.isNull() || clipboard == nullptr) {
+            QMessageBox::information(this, QString(),
+                                     QStringLiteral("Failed to copy image to clipboard!"));
+            return;
+        }
+        clipboard->setPixmap(picture);
+        if (clipboard->pixmap().size() != size) {
+            QMessageBox::information(this, QString(),
+                                     QStringLiteral("Failed to copy image to clipboard!"));
+        }
+    });
+}
+
+void TForm1::Button6Click() {
+    RunHandler(this, [&] {
+        const BusyCursor busy;
+        QGuiApplication::clipboard()->setText(toQ(CopyDataText(state_.data, regional_)));
+    });
+}
+
+void TForm1::Button12Click() {
+    RunHandler(this, [&] {
+        const auto location = SummaryLocationFor(state_.data, fromQ(summaryFolder_));
+        if (!location) {
+            return;
+        }
+        CreateFolder(location->deviceFolder);
+        CreateFolder(location->yearFolder);
+        if (!confirmSave(this, QStringLiteral("Save to ") + toQ(location->fullPath))) {
+            return;
+        }
+        const BusyCursor busy;
+        SaveSummaryFile(state_.data, *location, TimeZoneText());
+    });
 }
 
 }  // namespace trend

@@ -19,6 +19,8 @@ class TForm1;
 }
 
 class QMenu;
+class QKeyEvent;
+class QMouseEvent;
 class QAction;
 class QListWidget;
 
@@ -45,6 +47,10 @@ public:
 
     // The folder dialog of "Select Folder"; tests put their own choice in its place.
     std::function<std::optional<QString>(QWidget*)> chooseFolder;
+    // The confirmation of "save to RaDuvav": true for OK. Tests put their own answer in its place.
+    std::function<bool(QWidget*, const QString& text)> confirmSave;
+    // The folder summary files are saved in.
+    const QString& summaryFolder() const { return summaryFolder_; }
 
     // Handlers, named after the control and the event.
     void FormCreate() {}
@@ -70,6 +76,21 @@ public:
     void Chart1MouseDown(Qt::MouseButton button);
     void Chart1MouseUp(Qt::MouseButton button);
     void ScrollBar1Scroll();
+    void RadioGroup2Click(QObject* sender);
+    void Button2Click(QObject* sender);
+    void Button8Click(QObject* sender);
+    void Button9Click();
+    void Button10Click();
+    // The key filter of the four limit edits; true when the key is discarded.
+    bool Edit4KeyPress(QKeyEvent* event);
+    void ScrollBar2Scroll();
+    void GetMaxMin1Click();
+    void Axis1Click(QObject* sender);
+    // A press on the plot: true when it was a right press on a series (the series menu opens).
+    bool Chart1ClickSeries(QMouseEvent* event);
+    void Button5Click();
+    void Button6Click();
+    void Button12Click();
     void RadioButton1Click(QObject* sender);
     void Edit2Change();
 
@@ -77,6 +98,8 @@ public:
     void mirrorBrowser();
     void mirrorView();
     void mirrorDecimation();
+    // The texts, edits, selections and grid of the view state, without a redraw.
+    void mirrorViewTexts();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -103,6 +126,8 @@ private:
     QMenu* popupMenu1_ = nullptr;
     QAction* openFolder1_ = nullptr;
     QAction* edit1_ = nullptr;
+    QMenu* popupMenu2_ = nullptr;
+    QString summaryFolder_;
     QCursor originalCursor_;
     bool runInProgress_ = false;
     bool closed_ = false;

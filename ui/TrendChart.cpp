@@ -8,6 +8,7 @@
 #include "TrendLegendItem.h"
 #include "TrendSeriesPlottable.h"
 #include "TrendTimeTicker.h"
+#include "TrendValueTicker.h"
 
 namespace trend {
 
@@ -15,6 +16,8 @@ TrendChart::TrendChart(QWidget* parent)
     : QWidget(parent),
       plot_(new TrendPlot(this)),
       ticker_(new TrendTimeTicker),
+      leftTicker_(new TrendValueTicker),
+      rightTicker_(new TrendValueTicker),
       label4_(new QLabel(plot_)),
       label2_(new QLabel(plot_)),
       label3_(new QLabel(plot_)),
@@ -57,10 +60,8 @@ TrendChart::TrendChart(QWidget* parent)
 
     plot_->xAxis->setTicker(ticker_);
     plot_->yAxis2->setVisible(true);
-    for (QCPAxis* axis : {plot_->yAxis, plot_->yAxis2}) {
-        axis->setNumberFormat(QStringLiteral("f"));
-        axis->setNumberPrecision(1);
-    }
+    plot_->yAxis->setTicker(leftTicker_);
+    plot_->yAxis2->setTicker(rightTicker_);
 
     connect(plot_, &QCustomPlot::legendClick, this,
             [this](QCPLegend*, QCPAbstractLegendItem* item, QMouseEvent*) {
@@ -79,6 +80,8 @@ TrendChart::~TrendChart() = default;
 
 void TrendChart::setRegional(const RegionalSettings& regional) {
     ticker_->setRegional(regional);
+    leftTicker_->setRegional(regional);
+    rightTicker_->setRegional(regional);
 }
 
 void TrendChart::showSeries(const TrendDataSet& dataSet) {
@@ -132,6 +135,8 @@ void TrendChart::showView(TrendViewState& state) {
         state.timeAxis.fitAutomatic(dataSet.MinXValue(), dataSet.MaxXValue());
     }
     applyAxis(plot_->xAxis, state.timeAxis);
+    leftTicker_->setFormat(state.leftAxis.valueFormat);
+    rightTicker_->setFormat(state.rightAxis.valueFormat);
     for (auto [axis, model] :
          {std::pair{plot_->yAxis, &state.leftAxis}, std::pair{plot_->yAxis2, &state.rightAxis}}) {
         if (model->Automatic) {
@@ -165,6 +170,17 @@ void TrendChart::readAxes(TrendViewState& state) const {
     state.leftAxis.SetMinMax(left.lower, left.upper);
     const QCPRange right = plot_->yAxis2->range();
     state.rightAxis.SetMinMax(right.lower, right.upper);
+}
+
+PlotPixels TrendChart::plotPixels() const {
+    const QRect area = plot_->axisRect()->rect();
+    auto pixels = [](const QCPAxis* axis, int start, int length, bool vertical) {
+        return AxisPixels{axis->range().lower, axis->range().upper, static_cast<double>(start),
+                          static_cast<double>(length), vertical};
+    };
+    return {pixels(plot_->xAxis, area.left(), area.width(), false),
+            pixels(plot_->yAxis, area.top(), area.height(), true),
+            pixels(plot_->yAxis2, area.top(), area.height(), true)};
 }
 
 void TrendChart::setTimeLabelPattern(const std::string& pattern) {

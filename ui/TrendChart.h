@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "PointInspection.h"
 #include "TrendPlot.h"
 #include "TrendViewState.h"
 
@@ -13,6 +14,7 @@ namespace trend {
 
 class TrendSeriesPlottable;
 class TrendTimeTicker;
+class TrendValueTicker;
 
 // The chart Chart1: the plot with its title, legend and three axes, the labels Label4, Label2
 // and Label3, and the scroll bars ScrollBar1 (bottom) and ScrollBar2 (left). It shows the
@@ -34,6 +36,8 @@ public:
     void showSeries(const TrendDataSet& data);
     // Title, bottom axis title, and the three axes (an automatic one fitted to the data).
     void showView(TrendViewState& state);
+    // The plot's axes as pixels, for finding what a press hit.
+    PlotPixels plotPixels() const;
     // What a zoom or a pan did to the axes, written back into the axis models.
     void readAxes(TrendViewState& state) const;
     void setTimeLabelPattern(const std::string& pattern);
@@ -56,6 +60,8 @@ private:
     TrendPlot* plot_;
     QCPTextElement* title_;
     QSharedPointer<TrendTimeTicker> ticker_;
+    QSharedPointer<TrendValueTicker> leftTicker_;
+    QSharedPointer<TrendValueTicker> rightTicker_;
     QLabel* label4_;
     QLabel* label2_;
     QLabel* label3_;

@@ -16,6 +16,18 @@ void TrendPlot::processRectZoom(QRect rect, QMouseEvent* event) {
 
 void TrendPlot::mousePressEvent(QMouseEvent* event) {
     emit chartMouseDown(event->button());
+    if (legend->visible() && legend->outerRect().contains(event->pos())) {
+        // A press on the legend is a click on an entry's check box, never the start of a
+        // zoom rectangle: without the rectangle the plot passes the click to the legend.
+        setSelectionRectMode(QCP::srmNone);
+        QCustomPlot::mousePressEvent(event);
+        setSelectionRectMode(QCP::srmZoom);
+        return;
+    }
+    if (pressHandler && pressHandler(event)) {
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::RightButton) {
         panning_ = true;
         panStart_ = event->pos();

@@ -2,6 +2,8 @@
 
 #include <qcustomplot.h>
 
+#include <functional>
+
 namespace trend {
 
 // The chart's drawing surface: rubber-band zoom with the left button, panning with the right.
@@ -9,6 +11,10 @@ class TrendPlot : public QCustomPlot {
     Q_OBJECT
 public:
     explicit TrendPlot(QWidget* parent = nullptr);
+
+    // Asked first on every press inside the plot; true when it took the press, so that no
+    // zoom or pan starts from it.
+    std::function<bool(QMouseEvent*)> pressHandler;
 
 signals:
     // After a rubber-band zoom has set the axes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 
 namespace trend {
@@ -13,6 +14,8 @@ struct AxisModel {
     bool Automatic = true;
     double Minimum = 0.0;
     double Maximum = 0.0;
+    // Number pattern of the tick labels of a value axis ("0.0", ".000", "000.0" ...).
+    std::string valueFormat = "0.0";
 
     // Sets both ends, switches Automatic off, swaps reversed ends, widens a zero width.
     void SetMinMax(double low, double high) {

@@ -11,7 +11,6 @@ namespace trend {
 namespace {
 
 constexpr const char* kTitleTimePattern = "yyyy'/'mm'/'dd HH':'MM':'SS";
-constexpr const char* kLastTimePattern = " yyyy'/'mm'/'dd hh':'nn':'ss'.'zzz";
 
 }  // namespace
 
@@ -101,7 +100,7 @@ void LoadIntoView::loadFinished() {
         state_.timeAxis.Automatic = true;
     }
     if (data.SeriesCount() > 0) {
-        state_.lastTimeText = FormatDateTime(kLastTimePattern, data.MaxXValue(), regional_);
+        state_.lastTimeText = FormatDateTime(kPointTimePattern, data.MaxXValue(), regional_);
         const size_t n = data.Series(0).Count();
         if (n > 0) {
             // After an AddFile at start-up the grid may have fewer rows than the series.

@@ -9,6 +9,9 @@
 
 namespace trend {
 
+// The time of a point as the window shows it, with its leading blank.
+inline constexpr const char* kPointTimePattern = " yyyy'/'mm'/'dd hh':'nn':'ss'.'zzz";
+
 // The value grid beside the chart: one column, two rows per series (title, "  %g" value).
 struct ValueGrid {
     int Width = 137;
@@ -34,8 +37,11 @@ struct TrendViewState {
     std::string pointCountText;
     std::string lastTimeText;        // time of the last point
     std::string sampleIntervalText;  // seconds
-    std::string leftTopText;         // proposed upper limit of the left axis
-    std::string leftBottomText;      // proposed lower limit of the left axis
+    std::string leftTopText;         // proposed or typed upper limit of the left axis
+    std::string leftBottomText;      // proposed or typed lower limit of the left axis
+    std::string rightTopText = "100.0";
+    std::string rightBottomText = "0.0";
+    std::string chartHint;  // value and time of the clicked point
     ValueGrid valueGrid;
     int hScaleIndex = -1;      // the H Scale selection; -1 for none
     int leftVScaleIndex = -1;  // the V Scale selections of the two value axes
@@ -52,6 +58,8 @@ struct TrendViewState {
     bool FTimeScrolling = false;
     int FDecimationSeconds = 0;
     long long FRowLimit = 0;
+    // The series of the last press on a series, whatever the button; the series menu acts on it.
+    TrendDataSet::SeriesPtr FClickedSeries;
 };
 
 }  // namespace trend

@@ -1,0 +1,133 @@
+#include "PointInspection.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Mydatetimeunit.h"
+#include "NumberText.h"
+
+namespace trend {
+
+double AxisPixels::toPixel(double value) const {
+    const double span = upper - lower;
+    const double f = span != 0.0 ? (value - lower) / span : 0.0;
+    return vertical ? start + length - f * length : start + f * length;
+}
+
+double AxisPixels::fromPixel(double pixel) const {
+    const double f = length != 0.0 ? (pixel - start) / length : 0.0;
+    return vertical ? lower + (1.0 - f) * (upper - lower) : lower + f * (upper - lower);
+}
+
+namespace {
+
+double segmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double squared = dx * dx + dy * dy;
+    double t = squared > 0.0 ? ((px - ax) * dx + (py - ay) * dy) / squared : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+// Whether the drawn line of series passes within tolerance of (x, y), looking at the points
+// first..last and the line pieces that join them to their neighbours.
+bool lineNear(const TrendDataSet& data, const TrendSeries& series, const PlotPixels& plot,
+              size_t first, size_t last, double x, double y, double tolerance) {
+    const AxisPixels& value = series.VertAxis == VertAxisSide::Right ? plot.right : plot.left;
+    const auto times = data.times();
+    const auto values = series.values();
+    const auto nulls = series.nullIndices();
+    const size_t from = first > 0 ? first - 1 : 0;
+    const size_t to = std::min(last + 1, values.size() - 1);
+    auto nextNull = std::lower_bound(nulls.begin(), nulls.end(), static_cast<uint32_t>(from));
+    bool previousDrawn = false;
+    double px = 0.0;
+    double py = 0.0;
+    for (size_t j = from; j <= to; ++j) {
+        const bool isNull = nextNull != nulls.end() && *nextNull == j;
+        if (isNull) {
+            ++nextNull;
+            previousDrawn = false;
+            continue;
+        }
+        const double cx = plot.time.toPixel(times[j]);
+        const double cy = value.toPixel(values[j]);
+        const double d =
+            previousDrawn ? segmentDistance(x, y, px, py, cx, cy) : std::hypot(x - cx, y - cy);
+        if (d <= tolerance) {
+            return true;
+        }
+        previousDrawn = true;
+        px = cx;
+        py = cy;
+    }
+    return false;
+}
+
+size_t nearestInTime(std::span<const double> times, double t) {
+    const auto it = std::lower_bound(times.begin(), times.end(), t);
+    if (it == times.begin()) {
+        return 0;
+    }
+    if (it == times.end()) {
+        return times.size() - 1;
+    }
+    const size_t after = static_cast<size_t>(it - times.begin());
+    return t - times[after - 1] <= times[after] - t ? after - 1 : after;
+}
+
+}  // namespace
+
+std::optional<SeriesHit> FindSeriesAt(const TrendViewState& state, const PlotPixels& plot, double x,
+                                      double y, double tolerance) {
+    const TrendDataSet& data = state.data;
+    const auto times = data.times();
+    if (times.empty()) {
+        return std::nullopt;
+    }
+    double low = plot.time.fromPixel(x - tolerance);
+    double high = plot.time.fromPixel(x + tolerance);
+    if (low > high) {
+        std::swap(low, high);
+    }
+    const size_t first =
+        static_cast<size_t>(std::lower_bound(times.begin(), times.end(), low) - times.begin());
+    const size_t end =
+        static_cast<size_t>(std::upper_bound(times.begin(), times.end(), high) - times.begin());
+    // Without a point inside the band, the line piece across it may still pass near.
+    const size_t from = first < times.size() ? first : times.size() - 1;
+    const size_t to = end > from ? end - 1 : from;
+    for (size_t i = data.SeriesCount(); i-- > 0;) {
+        const TrendSeries& series = data.Series(i);
+        if (!series.Active || series.Count() != times.size()) {
+            continue;
+        }
+        if (lineNear(data, series, plot, from, to, x, y, tolerance)) {
+            return SeriesHit{i, nearestInTime(times, plot.time.fromPixel(x))};
+        }
+    }
+    return std::nullopt;
+}
+
+void RememberClickedSeries(TrendViewState& state, const SeriesHit& hit) {
+    state.FClickedSeries = state.data.SeriesHandle(hit.seriesIndex);
+}
+
+void Chart1ClickSeries(TrendViewState& state, const SeriesHit& hit,
+                       const RegionalSettings& regional) {
+    RememberClickedSeries(state, hit);
+    const TrendDataSet& data = state.data;
+    const double x = data.XValue(hit.valueIndex);
+    const double y = data.Series(hit.seriesIndex).YValue(hit.valueIndex);
+    const std::string time = FormatDateTime(kPointTimePattern, x, regional);
+    state.chartHint = FloatToStr(y, regional) + time;
+    state.lastTimeText = time;
+    ValueGrid& grid = state.valueGrid;
+    for (int r = 0; r < grid.RowCount(); r += 2) {
+        grid.cell(r + 1) =
+            "  " + FormatG(data.Series(static_cast<size_t>(r / 2)).YValue(hit.valueIndex));
+    }
+}
+
+}  // namespace trend

@@ -1,0 +1,180 @@
+#include "ValueAxisRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "NumberText.h"
+#include "TrendErrors.h"
+
+namespace trend {
+
+AxisModel& ValueAxis(TrendViewState& state, int tag) {
+    return tag == 0 ? state.leftAxis : state.rightAxis;
+}
+
+int& VScaleIndex(TrendViewState& state, int tag) {
+    return tag == 0 ? state.leftVScaleIndex : state.rightVScaleIndex;
+}
+
+void RadioGroup2Click(TrendViewState& state, int tag) {
+    AxisModel& axis = ValueAxis(state, tag);
+    const int index = VScaleIndex(state, tag);
+    if (index >= kVScaleAuto) {
+        axis.Automatic = true;
+        return;
+    }
+    if (index < 0) {
+        return;
+    }
+    axis.Automatic = false;
+    if (index == 0) {
+        axis.SetMinMax(-5.0, 105.0);
+        return;
+    }
+    static constexpr double kWidths[] = {0.0, 50.0, 10.0, 5.0, 1.0};
+    const double w = kWidths[index];
+    const double d = axis.Maximum - axis.Minimum;
+    if (d > w) {
+        const double h = (d - w) / 2;
+        axis.SetMinMax(axis.Minimum + h, axis.Maximum - h);
+    } else {
+        const double h = (w - d) / 2;
+        axis.SetMinMax(axis.Minimum - h, axis.Maximum + h);
+    }
+}
+
+std::string ValueFormatFor(double largest) {
+    const int e = largest == 0.0 ? 0 : static_cast<int>(std::trunc(std::log10(std::fabs(largest))));
+    switch (e) {
+        case 3:
+        case 4:
+        case 5:
+            return "0";
+        case 2:
+            return "0.0";
+        case 1:
+            return "0.00";
+        case 0:
+            return ".000";
+        case -1:
+            return ".0000";
+        case -2:
+        case -3:
+        case -4:
+        case -5:
+            return ".00000";
+        default:
+            return "000.0";
+    }
+}
+
+DisplayedRange DisplayedIndexes(const TrendDataSet& data, const AxisModel& timeAxis) {
+    const auto times = data.times();
+    const auto first = std::lower_bound(times.begin(), times.end(), timeAxis.Minimum);
+    const auto end = std::upper_bound(first, times.end(), timeAxis.Maximum);
+    if (first == end) {
+        return {};
+    }
+    return {static_cast<size_t>(first - times.begin()),
+            static_cast<size_t>(end - times.begin()) - 1};
+}
+
+void CenterValueAxis(TrendViewState& state, int tag) {
+    if (VScaleIndex(state, tag) < 0) {
+        return;
+    }
+    const VertAxisSide side = tag == 0 ? VertAxisSide::Left : VertAxisSide::Right;
+    const DisplayedRange range = DisplayedIndexes(state.data, state.timeAxis);
+    double hi = -std::numeric_limits<double>::infinity();
+    double lo = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < state.data.SeriesCount(); ++i) {
+        const TrendSeries& series = state.data.Series(i);
+        if (series.VertAxis != side || !series.Active || range.first > range.last) {
+            continue;
+        }
+        // The last point on view is left out, so a single point on view gives nothing.
+        const auto values = series.values();
+        const size_t end = std::min(range.last, values.size());
+        if (range.first < end) {
+            const auto [low, high] =
+                std::minmax_element(values.begin() + range.first, values.begin() + end);
+            hi = std::max(hi, *high);
+            lo = std::min(lo, *low);
+        }
+    }
+    if (hi < lo) {
+        return;
+    }
+    AxisModel& axis = ValueAxis(state, tag);
+    axis.SetMinMax(lo, hi);
+    RadioGroup2Click(state, tag);
+    axis.valueFormat = ValueFormatFor(hi);
+}
+
+namespace {
+
+double limitValue(const std::string& text, const RegionalSettings& regional) {
+    if (auto value = TryStrToFloat(text, regional)) {
+        return *value;
+    }
+    throw ConversionError("'" + text + "' は浮動小数点数ではありません");
+}
+
+}  // namespace
+
+void ApplyTypedLimits(TrendViewState& state, int tag, const std::string& upperText,
+                      const std::string& lowerText, const RegionalSettings& regional) {
+    const double lower = limitValue(lowerText, regional);
+    const double upper = limitValue(upperText, regional);
+    ValueAxis(state, tag).SetMinMax(lower, upper);
+    VScaleIndex(state, tag) = -1;
+}
+
+bool LimitEditAccepts(char32_t key) {
+    return (key >= U'0' && key <= U'9') || key == U'.' || key == U'-' || key == U'\b';
+}
+
+void ScrollBar2Scroll(TrendViewState& state) {
+    const double p = state.valueScroll.Position();
+    const double s = state.valueScroll.PageSize();
+    const double top = state.FValueTop - state.FValuePerStep * p;
+    const double bottom = top - state.FValuePerStep * s;
+    state.FValueScrolling = true;
+    state.leftAxis.SetMinMax(bottom, top);
+}
+
+void GetMaxMin1Click(TrendViewState& state, const RegionalSettings& regional) {
+    if (!state.FClickedSeries) {
+        return;
+    }
+    const TrendSeries& series = *state.FClickedSeries;
+    const double hi = series.MaxYValue();
+    const double lo = series.MinYValue();
+    const double r = hi - lo;
+    const int k = r == 0.0 ? 0 : static_cast<int>(std::ceil(std::log10(r)));
+    const double step = std::pow(10.0, k);
+    const double top = std::ceil(hi / step) * step;
+    const double bottom = std::floor(lo / step) * step;
+    const bool left = series.VertAxis == VertAxisSide::Left;
+    (left ? state.leftTopText : state.rightTopText) = FloatToStr(top, regional);
+    (left ? state.leftBottomText : state.rightBottomText) = FloatToStr(bottom, regional);
+}
+
+void Axis1Click(TrendViewState& state, int tag) {
+    if (!state.FClickedSeries) {
+        return;
+    }
+    const ValueGrid& grid = state.valueGrid;
+    for (int r = 0; r < grid.RowCount(); r += 2) {
+        const size_t index = static_cast<size_t>(r / 2);
+        if (state.data.SeriesHandle(index) == state.FClickedSeries) {
+            const std::string& title = grid.Cells[static_cast<size_t>(r)];
+            state.FClickedSeries->Title = tag == 0 ? title : "[R]" + title;
+            break;
+        }
+    }
+    state.FClickedSeries->VertAxis = tag == 0 ? VertAxisSide::Left : VertAxisSide::Right;
+}
+
+}  // namespace trend
