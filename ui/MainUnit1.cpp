@@ -2,17 +2,22 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
 #include "ChartViewRules.h"
 #include "ErrorBox.h"
 #include "ExternalViewer.h"
+#include "FileFromDesktop.h"
 #include "PlatformPath.h"
 #include "QtText.h"
 #include "RunControl.h"
@@ -65,6 +70,16 @@ private:
     RunProgress& progress_;
 };
 
+// The first local file of a drag, empty when it carries none.
+QString draggedFile(const QMimeData* data) {
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 TForm1::TForm1(const QString& programFile, QWidget* parent)
@@ -73,7 +88,8 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
       programFile_(programFile),
       regional_(RegionalSettings::fromProcessLocale()),
       reader_(state_, regional_),
-      setupFiles_(SetupFiles::ForProgram(fromQ(programFile))),
+      folders_(ProgramFolders::ForProgram(fromQ(programFile), UserFolders::FromEnvironment())),
+      setupFiles_(SetupFiles::InFolder(folders_.setupFolder(), fromQ(programFile))),
       escape_(this) {
     chooseFolder = [](QWidget* owner) -> std::optional<QString> {
         const QString folder =
@@ -85,6 +101,11 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
     };
     startUp();
     connectHandlers();
+    // A file dropped anywhere on the window is read; the edits pass drops on to it.
+    setAcceptDrops(true);
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        edit->setAcceptDrops(false);
+    }
     mirrorBrowser();
     mirrorDecimation();
     mirrorView();
@@ -118,10 +139,10 @@ void TForm1::startUp() {
     browser_.FTrendFileMark.clear();
     state_.Chart1.BottomAxisTitle.clear();
     browser_.FTrendFileMark = "Trend";
-    // 4, 5. The program folder, with its trailing delimiter.
+    // The program folder, with its trailing delimiter; RaDuvav and SETUP beside it, or in the
+    // user's folders when it cannot be written.
     programFolder_ = QFileInfo(programFile_).absolutePath() + QChar(QLatin1Char(kPathDelimiter));
-    CreateFolder(fromQ(programFolder_ + QStringLiteral("RaDuvav")));
-    CreateFolder(fromQ(programFolder_ + QStringLiteral("SETUP")));
+    folders_.Create();
     // 6.
     setupFiles_.LoadFolderHistory(browser_.ComboBox1);
     // 7 to 12.
@@ -138,7 +159,7 @@ void TForm1::startUp() {
     state_.FDecimationSeconds = 0;
     // 13, 14.
     browser_.ChooseDefaultRoot();
-    browser_.ComboBox1.SeedFolderHistory(browser_.Label1);
+    browser_.ComboBox1.SeedFolderHistory(browser_.Label1, folders_.summaryFolder());
     // 15, 16: the value format "0.0" is the chart's own; the proposed limits.
     state_.Edit4 = "100.0";
     state_.Edit5 = "0.0";
@@ -539,6 +560,42 @@ void TForm1::FormClose() {
 void TForm1::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
+}
+
+void TForm1::openFileFromDesktop(const QString& path) {
+    if (runInProgress_) {
+        return;  // the run owns the browser until it ends
+    }
+    bool opened = false;
+    RunHandler(this, [&] {
+        readBrowserSelection();
+        const std::optional<std::string> problem = OpenFileFromDesktop(browser_, fromQ(path));
+        mirrorBrowser();
+        if (problem) {
+            ShowErrorBox(this, toQ(*problem));
+        }
+        opened = !problem;
+    });
+    if (opened) {
+        Button1Click(ui_->Button1);
+    }
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!runInProgress_ && !draggedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString file = draggedFile(event->mimeData());
+    if (file.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // Read after the drop has ended, so that the program the file came from is not held up.
+    QMetaObject::invokeMethod(
+        this, [this, file] { openFileFromDesktop(file); }, Qt::QueuedConnection);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

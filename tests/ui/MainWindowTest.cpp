@@ -128,7 +128,7 @@ private slots:
             history << f.ComboBox1->itemText(i);
         }
         QVERIFY(history.contains(QStringLiteral("C:\\PLUGIN")));
-        QVERIFY(history.contains(QStringLiteral("RaDuvav")));
+        QVERIFY(history.contains(QString::fromStdString(place.folder.path() + "/program/RaDuvav")));
         QVERIFY(errors_.isEmpty());
     }
 
