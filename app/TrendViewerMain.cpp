@@ -1,15 +1,67 @@
 // TrendViewer: the trend viewer's window.
 #include <QFileInfo>
 #include <QScreen>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "ErrorBox.h"
 #include "MainUnit1.h"
+#include "QtText.h"
 #include "TrendViewerApplication.h"
+#include "Versionunit.h"
+#include "ViewerCommandLine.h"
+
+namespace {
+
+constexpr int kUsageError = 64;
+
+std::vector<std::string> argumentsAfterProgram(const QStringList& arguments) {
+    std::vector<std::string> texts;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        texts.push_back(trend::fromQ(arguments[i]));
+    }
+    return texts;
+}
+
+// --help and --version need no display, so they are answered before the window toolkit starts.
+// Returns the exit status, or -1 to go on.
+int answerWithoutWindow(int argc, char** argv) {
+    const trend::ViewerCommandLine line =
+        trend::ViewerCommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (line.action == trend::ViewerCommandLine::Action::Help) {
+        std::fputs(trend::ViewerUsageText("TrendViewer").c_str(), stdout);
+        return 0;
+    }
+    if (line.action == trend::ViewerCommandLine::Action::Version) {
+        std::error_code error;
+        const std::filesystem::path program =
+            std::filesystem::read_symlink("/proc/self/exe", error);
+        std::printf("TrendViewer %s\n", trend::FileVersionText(program.string()).c_str());
+        return 0;
+    }
+    return -1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (const int status = answerWithoutWindow(argc, argv); status >= 0) {
+        return status;
+    }
     trend::TrendViewerApplication app(argc, argv);
     const QString programFile = QCoreApplication::applicationFilePath();
     app.setApplicationName(QFileInfo(programFile).completeBaseName());
+    // The toolkit has taken its own options out of the arguments by now.
+    const trend::ViewerCommandLine line =
+        trend::ViewerCommandLine::Parse(argumentsAfterProgram(QCoreApplication::arguments()));
+    if (line.action == trend::ViewerCommandLine::Action::UsageError) {
+        std::fprintf(stderr, "TrendViewer: %s\n\n%s", line.message.c_str(),
+                     trend::ViewerUsageText("TrendViewer").c_str());
+        return kUsageError;
+    }
     try {
         trend::TForm1 form(programFile);
         form.resize(873, 701);
@@ -17,6 +69,12 @@ int main(int argc, char** argv) {
             form.move(screen->availableGeometry().center() - form.rect().center());
         }
         form.show();
+        if (!line.file.empty()) {
+            // Read once the window is up, as a click on "ReadFile" would.
+            const QString file = trend::toQ(line.file);
+            QMetaObject::invokeMethod(
+                &form, [&form, file] { form.openFileFromDesktop(file); }, Qt::QueuedConnection);
+        }
         return app.exec();
     } catch (const std::exception& error) {
         trend::ShowErrorBox(nullptr, QString::fromUtf8(error.what()));

@@ -20,10 +20,12 @@ struct SummaryLocation {
 
 inline constexpr std::string_view kSummaryFolderName = "RaDuvav";
 
-// nullopt when nothing is loaded (no series, or no points in the first one). Raises WriteError
-// for a device title that cannot name a folder inside the summary folder.
-std::optional<SummaryLocation> SummaryLocationFor(
-    const TrendDataSet& data, const std::string& summaryFolder = std::string(kSummaryFolderName));
+// summaryFolder: the program's one RaDuvav folder, the one start-up creates; never a path
+// relative to the current folder. nullopt when nothing is loaded (no series, or no points in the
+// first one). Raises WriteError for a device title that cannot name a folder inside the summary
+// folder.
+std::optional<SummaryLocation> SummaryLocationFor(const TrendDataSet& data,
+                                                  const std::string& summaryFolder);
 
 // Writes the summary file's bytes; timeZoneText is the text of line 2 after "Trend 1.1 ".
 // Raises WriteError when the stream fails.

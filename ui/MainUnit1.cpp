@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -18,6 +22,7 @@
 #include "CopyDataText.h"
 #include "ErrorBox.h"
 #include "ExternalViewer.h"
+#include "FileFromDesktop.h"
 #include "HScalePresets.h"
 #include "LoadIntoView.h"
 #include "Mydatetimeunit.h"
@@ -74,6 +79,16 @@ private:
     RunProgress& progress_;
 };
 
+// The first local file of a drag, empty when it carries none.
+QString draggedFile(const QMimeData* data) {
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 TForm1::TForm1(const QString& programFile, QWidget* parent)
@@ -82,7 +97,8 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
       programFile_(programFile),
       regional_(RegionalSettings::fromProcessLocale()),
       reader_(state_.data, regional_),
-      setupFiles_(SetupFiles::ForProgram(fromQ(programFile))),
+      folders_(ProgramFolders::ForProgram(fromQ(programFile), UserFolders::FromEnvironment())),
+      setupFiles_(SetupFiles::InFolder(folders_.setupFolder(), fromQ(programFile))),
       escape_(this) {
     chooseFolder = [](QWidget* owner) -> std::optional<QString> {
         const QString folder =
@@ -99,6 +115,11 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
     };
     startUp();
     connectHandlers();
+    // A file dropped anywhere on the window is read; the edits pass drops on to it.
+    setAcceptDrops(true);
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        edit->setAcceptDrops(false);
+    }
     mirrorBrowser();
     mirrorDecimation();
     mirrorView();
@@ -155,11 +176,11 @@ void TForm1::startUp() {
     browser_.FTrendFileMark.clear();
     state_.data.DeviceTitle.clear();
     browser_.FTrendFileMark = "Trend";
-    // The program folder, with its trailing delimiter.
+    // The program folder, with its trailing delimiter; RaDuvav and SETUP beside it, or in the
+    // user's folders when it cannot be written.
     programFolder_ = QFileInfo(programFile_).absolutePath() + QChar(QLatin1Char(kPathDelimiter));
-    summaryFolder_ = programFolder_ + QStringLiteral("RaDuvav");
-    CreateFolder(fromQ(summaryFolder_));
-    CreateFolder(fromQ(programFolder_ + QStringLiteral("SETUP")));
+    folders_.Create();
+    summaryFolder_ = toQ(folders_.summaryFolder());
     setupFiles_.LoadFolderHistory(browser_.rootBox);
     state_.data.ClearPoints();
     setWindowTitle(QFileInfo(programFile_).completeBaseName());
@@ -173,7 +194,12 @@ void TForm1::startUp() {
     browser_.openedEntryName.clear();
     state_.FDecimationSeconds = 0;
     browser_.ChooseDefaultRoot();
-    browser_.rootBox.SeedFolderHistory(browser_.rootText);
+    // The history offers the summary folder as "RaDuvav" where it lies beside the program, and
+    // by its full path where start-up had to put it among the user's folders.
+    browser_.summaryFolder = folders_.summaryFolder();
+    browser_.rootBox.SeedFolderHistory(browser_.rootText, folders_.besideProgram()
+                                                              ? std::string(kSummaryFolderName)
+                                                              : folders_.summaryFolder());
     // The value format "0.0" is the chart's own; the proposed limits.
     state_.leftTopText = "100.0";
     state_.leftBottomText = "0.0";
@@ -607,6 +633,41 @@ void TForm1::FormClose() {
 void TForm1::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
+}
+
+void TForm1::openFileFromDesktop(const QString& path) {
+    if (runInProgress_) {
+        return;  // the run owns the browser until it ends
+    }
+    bool opened = false;
+    RunHandler(this, [&] {
+        const std::optional<std::string> problem = OpenFileFromDesktop(browser_, fromQ(path));
+        mirrorBrowser();
+        if (problem) {
+            ShowErrorBox(this, toQ(*problem));
+        }
+        opened = !problem;
+    });
+    if (opened) {
+        Button1Click(ui_->Button1);
+    }
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!runInProgress_ && !draggedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString file = draggedFile(event->mimeData());
+    if (file.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // Read after the drop has ended, so that the program the file came from is not held up.
+    QMetaObject::invokeMethod(
+        this, [this, file] { openFileFromDesktop(file); }, Qt::QueuedConnection);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

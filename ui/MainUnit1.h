@@ -9,6 +9,7 @@
 #include "DecimationControls.h"
 #include "EscapeKeyWatch.h"
 #include "FolderBrowser.h"
+#include "ProgramFolders.h"
 #include "Regional.h"
 #include "SetupFiles.h"
 #include "TrendFileReader.h"
@@ -33,7 +34,8 @@ class TrendChart;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // programFile: the full path of the running program file; RaDuvav and SETUP lie beside it.
+    // programFile: the full path of the running program file; RaDuvav and SETUP lie beside it
+    // where that folder can be written, else in the user's folders (ProgramFolders).
     explicit TForm1(const QString& programFile, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -44,6 +46,12 @@ public:
     const DecimationControls& decimation() const { return decimation_; }
     bool runInProgress() const { return runInProgress_; }
     const QString& programFolder() const { return programFolder_; }
+    // Where SETUP and RaDuvav are; "save to RaDuvav" saves into folders().summaryFolder().
+    const ProgramFolders& folders() const { return folders_; }
+
+    // A file given on the command line or dropped on the window: the browser opens its folder
+    // and "ReadFile" reads it. A file that cannot be opened so is reported in the error box.
+    void openFileFromDesktop(const QString& path);
 
     // The folder dialog of "Select Folder"; tests put their own choice in its place.
     std::function<std::optional<QString>(QWidget*)> chooseFolder;
@@ -103,6 +111,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -121,6 +131,7 @@ private:
     TrendFileReader reader_;
     FolderBrowser browser_;
     DecimationControls decimation_;
+    ProgramFolders folders_;
     SetupFiles setupFiles_;
     EscapeKeyWatch escape_;
     QMenu* popupMenu1_ = nullptr;

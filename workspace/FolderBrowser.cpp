@@ -3,6 +3,7 @@
 #include "FolderScan.h"
 #include "NameOrder.h"
 #include "PlatformPath.h"
+#include "SummaryWriter.h"
 #include "TrendErrors.h"
 
 namespace trend {
@@ -28,8 +29,16 @@ void FolderBrowser::Button3Click(const std::optional<std::string>& chosenFolder)
 }
 
 void FolderBrowser::ComboBox1Change() {
-    ListSubFolders(deviceList, rootBox.Text);
     rootText = rootBox.Text;
+    ListSubFolders(deviceList, rootFolder());
+}
+
+std::string FolderBrowser::rootFolder() const {
+    if (!summaryFolder.empty() &&
+        UpperCase(rootText) == UpperCase(std::string(kSummaryFolderName))) {
+        return summaryFolder;
+    }
+    return rootText;
 }
 
 // Lists the subfolders of path and sets pluginLayout; in the DIAGDATA layout path then names the
@@ -50,7 +59,7 @@ void FolderBrowser::ListBox1DblClick() {
         return;
     }
     folderTrail.Clear();
-    std::string path = JoinPath(rootText, *device);
+    std::string path = JoinPath(rootFolder(), *device);
     fillWithSubFolders(path);
     if (!pluginLayout) {
         entryList.setSorted(true);

@@ -35,6 +35,9 @@ public:
     std::string openedEntryName;              // the name of the entry opened
     bool pluginLayout = true;  // "Generic PLUG-IN": the device has no DIAGDATA folder
     std::string FDataFolder;
+    // The folder that the root text "RaDuvav" names: the program's summary folder, wherever
+    // start-up found room for it, not a folder of that name below the current folder.
+    std::string summaryFolder;
     std::string FTrendFileMark = "Trend";
 
     // Start-up: the first default root with device folders, else the second.
@@ -61,6 +64,8 @@ public:
     std::optional<std::string> SelectedFilePath() const;
 
 private:
+    // The folder rootText names on the file system.
+    std::string rootFolder() const;
     // The advance once the current folder holds no further trend file: on to the next folder
     // of the device that holds one.
     bool advanceFromFolder();

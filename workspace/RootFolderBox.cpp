@@ -22,9 +22,9 @@ bool RootFolderBox::AddIfAbsent(std::string_view text) {
     return true;
 }
 
-void RootFolderBox::SeedFolderHistory(std::string_view label1) {
+void RootFolderBox::SeedFolderHistory(std::string_view label1, std::string_view summaryFolder) {
     for (std::string_view seed :
-         {label1, kPluginRoot, kFirstDefaultRoot, kSecondDefaultRoot, kSummaryFolderName}) {
+         {label1, kPluginRoot, kFirstDefaultRoot, kSecondDefaultRoot, summaryFolder}) {
         AddIfAbsent(seed);
     }
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "StringListFile.h"
-#include "SummaryWriter.h"
 
 namespace trend {
 
@@ -25,8 +24,9 @@ public:
     // Appends text when no entry equals it; true when it was appended.
     bool AddIfAbsent(std::string_view text);
 
-    // Adds the data root chosen at start-up (the caption of rootText) and the default roots.
-    void SeedFolderHistory(std::string_view label1);
+    // Adds the data root chosen at start-up (the caption of rootText), the default roots and the
+    // program's summary folder (full path), each where absent.
+    void SeedFolderHistory(std::string_view label1, std::string_view summaryFolder);
     // The focus leaves the box: the text joins the history when it is not there yet.
     void ComboBox1Exit();
     // "Delete Item from pull down": deletes the selected entry; the text stays.

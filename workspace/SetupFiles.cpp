@@ -2,13 +2,19 @@
 
 #include "IniFile.h"
 #include "PlatformPath.h"
+#include "ProgramFolders.h"
 #include "StringListFile.h"
 #include "TrendErrors.h"
 
 namespace trend {
 
 SetupFiles SetupFiles::ForProgram(std::string_view programFile) {
-    const std::string folder = JoinPath(ParentPath(programFile), "SETUP");
+    return InFolder(JoinPath(ParentPath(programFile), ProgramFolders::kSetupFolderName),
+                    programFile);
+}
+
+SetupFiles SetupFiles::InFolder(std::string_view setupFolder, std::string_view programFile) {
+    const std::string folder(setupFolder);
     std::string base = LastPathComponent(programFile);
     const size_t dot = base.rfind('.');
     if (dot != std::string::npos && dot > 0) {

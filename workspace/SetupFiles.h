@@ -24,6 +24,8 @@ public:
 
     // programFile: the full path of the running program file.
     static SetupFiles ForProgram(std::string_view programFile);
+    // The files of that program in a setup folder of its own choosing (ProgramFolders).
+    static SetupFiles InFolder(std::string_view setupFolder, std::string_view programFile);
     SetupFiles(std::string setupFolder, std::string historyFile, std::string settingsFile);
 
     const std::string& setupFolder() const { return setupFolder_; }

@@ -121,9 +121,10 @@ TEST(SummaryWriter, NamesFoldersAndFileAfterTitleAndRange) {
          "NYSumTrend_20211231_230000-20220101.csv"},
     };
     for (const auto& c : cases) {
-        const auto location = SummaryLocationFor(twoSeries(c.title, c.first, c.last));
+        const auto location =
+            SummaryLocationFor(twoSeries(c.title, c.first, c.last), "/opt/tv/RaDuvav");
         ASSERT_TRUE(location);
-        const std::string device = JoinPath("RaDuvav", c.title);
+        const std::string device = JoinPath("/opt/tv/RaDuvav", c.title);
         EXPECT_EQ(location->deviceFolder, device);
         EXPECT_EQ(location->yearFolder, JoinPath(device, c.yearFolder));
         EXPECT_EQ(location->fileName, c.fileName);
@@ -133,14 +134,16 @@ TEST(SummaryWriter, NamesFoldersAndFileAfterTitleAndRange) {
 
 TEST(SummaryWriter, NothingLoadedGivesNoLocation) {
     TrendDataSet data;
-    EXPECT_FALSE(SummaryLocationFor(data));
+    EXPECT_FALSE(SummaryLocationFor(data, "/opt/tv/RaDuvav"));
     data.RemoveAllSeries();
-    EXPECT_FALSE(SummaryLocationFor(data));
+    EXPECT_FALSE(SummaryLocationFor(data, "/opt/tv/RaDuvav"));
 }
 
 TEST(SummaryWriter, RefusesTitlesThatLeaveTheSummaryFolder) {
     for (const char* title : {"", ".", "..", "../etc", "a/b", "a\\b"}) {
-        EXPECT_THROW(SummaryLocationFor(twoSeries(title, "2021/03/15", "2021/03/16")), WriteError)
+        EXPECT_THROW(
+            SummaryLocationFor(twoSeries(title, "2021/03/15", "2021/03/16"), "/opt/tv/RaDuvav"),
+            WriteError)
             << title;
     }
 }

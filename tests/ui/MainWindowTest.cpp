@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -129,6 +130,7 @@ private slots:
         }
         QVERIFY(history.contains(QStringLiteral("C:\\PLUGIN")));
         QVERIFY(history.contains(QStringLiteral("RaDuvav")));
+        QCOMPARE(form.browser().summaryFolder, place.folder.path() + "/program/RaDuvav");
         QVERIFY(errors_.isEmpty());
     }
 
@@ -197,7 +199,7 @@ private slots:
         Ui::TForm1& f = form.form();
         readFirstFile(form, place);
         form.state().timeAxis.SetMinMax(form.state().data.MinXValue(),
-                                          form.state().data.MinXValue() + 1.0 / 1440);
+                                        form.state().data.MinXValue() + 1.0 / 1440);
         f.Chart1->repaintNow();
         const double width = form.state().timeAxis.width();
         QScrollBar* bar = f.Chart1->ScrollBar1();
@@ -332,6 +334,60 @@ private slots:
         TForm1 again(place.programFile);
         QCOMPARE(again.form().Label1->text(), QString::fromStdString(place.root));
         QCOMPARE(again.form().ListBox1->count(), 2);
+    }
+
+    // The same file, given on the command line and dropped on the window: the browser opens
+    // its folder and it is read as "ReadFile" reads it, the file advance included.
+    void aFileFromTheDesktopIsReadAsReadFileReadsIt() {
+        Workplace place;
+        const QString file =
+            QString::fromStdString(place.root + "/PLUG-1/2021-03-15/PLUG-1_Trend_a.csv");
+        for (const bool dropped : {false, true}) {
+            TForm1 form(place.programFile);
+            Ui::TForm1& f = form.form();
+            if (dropped) {
+                QMimeData data;
+                data.setUrls({QUrl::fromLocalFile(file)});
+                QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton,
+                                      Qt::NoModifier);
+                QCoreApplication::sendEvent(&form, &enter);
+                QVERIFY(enter.isAccepted());
+                QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton,
+                                Qt::NoModifier);
+                QCoreApplication::sendEvent(&form, &drop);
+                QVERIFY(drop.isAccepted());
+                QTRY_COMPARE(f.Chart1->Label4()->text(), QStringLiteral("3"));
+            } else {
+                form.openFileFromDesktop(file);
+            }
+            QCOMPARE(f.Chart1->Label4()->text(), QStringLiteral("3"));
+            QCOMPARE(f.Label9->text(), QStringLiteral(" 2021/03/15 08:17:00.000"));
+            QCOMPARE(f.ListBox3->count(), 2);
+            QCOMPARE(f.ListBox3->item(1)->text(),
+                     QString::fromStdString(place.root + "/PLUG-1/2021-03-15"));
+            QCOMPARE(f.Label10->text(), QStringLiteral("2021-03-15"));
+            QVERIFY(f.CheckBox1->isChecked());
+            QCOMPARE(f.ListBox2->currentRow(), 1);  // the file advance selected the next file
+            QVERIFY(f.Button7->isEnabled());
+            QVERIFY(errors_.isEmpty());
+        }
+    }
+
+    void aFileTheBrowserCannotListIsReportedAndNothingIsRead() {
+        Workplace place;
+        TForm1 form(place.programFile);
+        const QString missing = QString::fromStdString(place.root + "/PLUG-1/gone_Trend.csv");
+        form.openFileFromDesktop(missing);
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY(errors_[0].startsWith(missing));
+        QVERIFY(form.form().Chart1->Label4()->text().isEmpty());
+
+        QMimeData text;  // a drag of no file is refused
+        text.setText(QStringLiteral("PLUG-1_Trend_a.csv"));
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &text, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(&form, &enter);
+        QVERIFY(!enter.isAccepted());
     }
 
 private:

@@ -209,4 +209,18 @@ TEST(FolderBrowser, DefaultRootIsTheFirstWithDeviceFoldersElseTheSecond) {
     }
 }
 
+TEST(FolderBrowser, RootRaDuvavNamesTheSummaryFolderWhateverTheCurrentFolder) {
+    trendtest::FolderTree tree;
+    tree.folder("program/RaDuvav/TAG/2021");
+    trend::FolderBrowser browser;
+    browser.summaryFolder = tree.path("program/RaDuvav");
+    browser.rootBox.Text = "RaDuvav";
+    browser.ComboBox1Change();
+    EXPECT_EQ(browser.rootText, "RaDuvav") << "the label shows the text as it stands";
+    EXPECT_EQ(browser.deviceList.Items(), (Names{"TAG"}));
+    browser.deviceList.setItemIndex(0);
+    browser.ListBox1DblClick();
+    EXPECT_EQ(browser.folderTrail.Item(0), tree.path("program/RaDuvav/TAG"));
+}
+
 }  // namespace

@@ -175,7 +175,7 @@ TEST(StringListFile, ListThe8BitSetCannotHoldIsWrittenAsUtf8WithItsMark) {
               "C:\\Donn\xE9\x65s\r\n");
 }
 
-TEST(RootFolderBox, SeedingAddsTheChosenRootAndTheDefaultsWhereAbsentIgnoringCase) {
+TEST(RootFolderBox, SeedingAddsTheChosenRootTheDefaultsAndTheSummaryFolderWhereAbsent) {
     struct Case {
         const char* name;
         Names history;
@@ -186,20 +186,24 @@ TEST(RootFolderBox, SeedingAddsTheChosenRootAndTheDefaultsWhereAbsentIgnoringCas
         {"empty history",
          {},
          "C:\\QDR\\HART",
-         {"C:\\QDR\\HART", "C:\\PLUGIN", "D:\\QDR\\HART", "RaDuvav"}},
+         {"C:\\QDR\\HART", "C:\\PLUGIN", "D:\\QDR\\HART", "/opt/tv/RaDuvav"}},
         {"entries in other case count",
-         {"c:\\qdr\\hart", "raduvav"},
+         {"c:\\qdr\\hart", "/OPT/TV/raduvav"},
          "D:\\QDR\\HART",
-         {"c:\\qdr\\hart", "raduvav", "D:\\QDR\\HART", "C:\\PLUGIN"}},
+         {"c:\\qdr\\hart", "/OPT/TV/raduvav", "D:\\QDR\\HART", "C:\\PLUGIN"}},
         {"duplicates of the file are kept",
          {"/data", "/data"},
          "D:\\QDR\\HART",
-         {"/data", "/data", "D:\\QDR\\HART", "C:\\PLUGIN", "C:\\QDR\\HART", "RaDuvav"}},
+         {"/data", "/data", "D:\\QDR\\HART", "C:\\PLUGIN", "C:\\QDR\\HART", "/opt/tv/RaDuvav"}},
+        {"a bare RaDuvav of an older history is not the summary folder",
+         {"RaDuvav"},
+         "C:\\QDR\\HART",
+         {"RaDuvav", "C:\\QDR\\HART", "C:\\PLUGIN", "D:\\QDR\\HART", "/opt/tv/RaDuvav"}},
     };
     for (const Case& c : cases) {
         trend::RootFolderBox box;
         box.Items = c.history;
-        box.SeedFolderHistory(c.label1);
+        box.SeedFolderHistory(c.label1, "/opt/tv/RaDuvav");
         EXPECT_EQ(box.Items, c.expected) << c.name;
     }
 }
