@@ -71,6 +71,10 @@ std::string ValueFormatFor(double largest) {
 
 DisplayedRange DisplayedIndexes(const TrendDataSet& data, const AxisModel& timeAxis) {
     const auto times = data.times();
+    if (timeAxis.Automatic) {
+        // An automatic time axis shows every point, whether or not it has been drawn since.
+        return times.empty() ? DisplayedRange{} : DisplayedRange{0, times.size() - 1};
+    }
     const auto first = std::lower_bound(times.begin(), times.end(), timeAxis.Minimum);
     const auto end = std::upper_bound(first, times.end(), timeAxis.Maximum);
     if (first == end) {

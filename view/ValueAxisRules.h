@@ -25,7 +25,8 @@ void RadioGroup2Click(TrendViewState& state, int tag);
 // The axis value format for the largest value found by centring.
 std::string ValueFormatFor(double largest);
 
-// Index range [first, last] of the points inside the time window; first > last when none.
+// Index range [first, last] of the points inside the time window (all of them while the time
+// axis is automatic); first > last when none.
 struct DisplayedRange {
     size_t first = 1;
     size_t last = 0;

@@ -1,9 +1,11 @@
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +17,7 @@
 #include "ChartViewRules.h"
 #include "ErrorBox.h"
 #include "MainUnit1.h"
+#include "PointInspection.h"
 #include "TRadioGroup.h"
 #include "TUpDown.h"
 #include "TrendChart.h"
@@ -388,6 +391,128 @@ private slots:
                               Qt::NoModifier);
         QCoreApplication::sendEvent(&form, &enter);
         QVERIFY(!enter.isAccepted());
+    }
+
+    void valueAxisControlsThroughTheWidgets() {
+        Workplace place;
+        TForm1 form(place.programFile);
+        Ui::TForm1& f = form.form();
+        form.resize(873, 701);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        readFirstFile(form, place);  // PV 12.5 12.7 12.9, SV 50 N 51, MV 33.1 33.4 33.6
+        QTest::mouseClick(
+            f.RadioGroup2->findChild<QRadioButton*>(QStringLiteral("RadioGroup2_item1")),
+            Qt::LeftButton);  // "50"
+        QCOMPARE(form.state().leftVScaleIndex, 1);
+        QTest::mouseClick(f.Button2, Qt::LeftButton);  // Centering: 12.5 .. 50 on view
+        QCOMPARE(form.state().leftAxis.Minimum, 6.25);
+        QCOMPARE(form.state().leftAxis.Maximum, 56.25);
+        QCOMPARE(form.state().leftAxis.valueFormat, std::string("0.00"));
+
+        f.Edit4->clear();
+        QTest::keyClicks(f.Edit4, QStringLiteral("1a2,0x"));  // the filter keeps "120"
+        QCOMPARE(f.Edit4->text(), QStringLiteral("120"));
+        f.Edit5->clear();
+        QTest::keyClicks(f.Edit5, QStringLiteral("-"));
+        QTest::mouseClick(f.Button9, Qt::LeftButton);
+        QCOMPARE(errors_, QStringList{QStringLiteral("'-' は浮動小数点数ではありません")});
+        QCOMPARE(form.state().leftVScaleIndex, 1);
+        QTest::keyClicks(f.Edit5, QStringLiteral("5"));
+        QTest::mouseClick(f.Button9, Qt::LeftButton);
+        QCOMPARE(form.state().leftAxis.Minimum, -5.0);
+        QCOMPARE(form.state().leftAxis.Maximum, 120.0);
+        QCOMPARE(f.RadioGroup2->ItemIndex(), -1);
+
+        f.Edit4->setText(QStringLiteral("5"));  // what the user typed survives a new load
+        emit f.Edit4->textEdited(f.Edit4->text());
+        QCOMPARE(form.state().leftTopText, std::string("5"));
+    }
+
+    void pressOnASeriesShowsThePointAndTheMenuMovesIt() {
+        Workplace place;
+        TForm1 form(place.programFile);
+        Ui::TForm1& f = form.form();
+        form.resize(873, 701);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        readFirstFile(form, place);
+        f.Chart1->repaintNow();
+        const PlotPixels pixels = f.Chart1->plotPixels();
+        const TrendDataSet& data = form.state().data;
+        const QPoint pv(qRound(pixels.time.toPixel(data.XValue(1))),
+                        qRound(pixels.left.toPixel(data.Series(0).YValue(1))));
+        QTest::mousePress(f.Chart1->plot(), Qt::LeftButton, Qt::NoModifier, pv);
+        QTest::mouseRelease(f.Chart1->plot(), Qt::LeftButton, Qt::NoModifier, pv);
+        QCOMPARE(f.Label9->text(), QStringLiteral(" 2021/03/15 08:16:00.000"));
+        QCOMPARE(f.StringGrid1->item(1, 0)->text(), QStringLiteral("  12.7"));
+        QCOMPARE(f.StringGrid1->item(5, 0)->text(), QStringLiteral("  33.4"));
+        QCOMPARE(f.Chart1->plot()->toolTip(), QStringLiteral("12.7 2021/03/15 08:16:00.000"));
+
+        QTest::mousePress(f.Chart1->plot(), Qt::RightButton, Qt::NoModifier, pv);
+        auto* menu = form.findChild<QMenu*>(QStringLiteral("PopupMenu2"));
+        QVERIFY(menu != nullptr && menu->isVisible());
+        QCOMPARE(f.Label9->text(), QStringLiteral(" 2021/03/15 08:16:00.000"));
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == QStringLiteral("RightAxis1")) {
+                action->trigger();
+            }
+        }
+        menu->hide();
+        QCOMPARE(data.Series(0).Title, std::string("[R]PV"));
+        QVERIFY(data.Series(0).VertAxis == VertAxisSide::Right);
+
+        QTest::mouseClick(f.CheckBox3, Qt::LeftButton);  // ticked
+        QTest::mouseClick(f.CheckBox3, Qt::LeftButton);  // cleared: the hint goes
+        QVERIFY(f.Chart1->plot()->toolTip().isEmpty());
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void copyDataAndCopyBitmapFillTheClipboard() {
+        Workplace place;
+        TForm1 form(place.programFile);
+        Ui::TForm1& f = form.form();
+        form.resize(873, 701);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        readFirstFile(form, place);
+        QTest::mouseClick(f.Button6, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Date Time\tPV\tSV\tMV\r\n"
+                                "2021/03/15 08:15:00\t12.5\t50\t33.1\r\n"
+                                "2021/03/15 08:16:00\t12.7\t50\t33.4\r\n"
+                                "2021/03/15 08:17:00\t12.9\t51\t33.6\r\n"));
+        QTest::mouseClick(f.Button5, Qt::LeftButton);
+        const QPixmap picture = QGuiApplication::clipboard()->pixmap();
+        QCOMPARE(picture.size(),
+                 QSize(f.Chart1->width() + f.Panel7->width() + 2, f.Chart1->height() + 2));
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void saveAsksFirstAndWritesTheSummaryFile() {
+        Workplace place;
+        TForm1 form(place.programFile);
+        Ui::TForm1& f = form.form();
+        readFirstFile(form, place);
+        QString asked;
+        bool answer = false;
+        form.confirmSave = [&](QWidget*, const QString& text) {
+            asked = text;
+            return answer;
+        };
+        const std::string year = place.folder.path() + "/program/RaDuvav/TAG-101/2021";
+        const std::string file = year + "/TAG-101SumTrend_20210315_081500-20210315.csv";
+        QTest::mouseClick(f.Button12, Qt::LeftButton);
+        QCOMPARE(asked, QStringLiteral("Save to ") + QString::fromStdString(file));
+        QVERIFY(fs::is_directory(year));
+        QVERIFY(!fs::exists(file));
+        answer = true;
+        QTest::mouseClick(f.Button12, Qt::LeftButton);
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        QVERIFY(bytes.starts_with("Vantorix\r\nTrend 1.1 "));
+        QVERIFY(bytes.ends_with("2021/03/15 08:17:00.000,12.9,51,33.6\r\n"));
+        QVERIFY(errors_.isEmpty());
     }
 
 private:
