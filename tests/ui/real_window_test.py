@@ -3,7 +3,10 @@
 device and read a file with the mouse, check that the chart shows lines, close it and check the
 settings and history files. Runs under Xvfb (xvfb-run) with python3-xlib.
 
-usage: real_window_test.py VIEWER DEMO_GENERATOR OUTPUT_PNG
+Then copy the data and the picture and save the summary file with the mouse, and compare the
+clipboard text and the saved file with what trendtool writes for the same file.
+
+usage: real_window_test.py VIEWER DEMO_GENERATOR OUTPUT_PNG TRENDTOOL
 """
 import os
 import shutil
@@ -14,7 +17,7 @@ import tempfile
 import time
 import zlib
 
-from Xlib import X, display, protocol
+from Xlib import X, XK, display, protocol
 from Xlib.ext import xtest
 
 # Places in the window, from the form's fixed region sizes (top 73, left 220, right 140,
@@ -22,6 +25,9 @@ from Xlib.ext import xtest
 DEVICE_LIST_ROW0 = (60, 73 + 10)
 FILE_LIST_ROW0 = (60, 73 + 97 + 117 + 58 + 10)
 READ_FILE_BUTTON = (873 - 190 + 98 + 44, 701 - 155 + 124 + 12)
+COPY_BITMAP_BUTTON = (873 - 190 + 4 + 45, 701 - 155 + 94 + 12)
+COPY_DATA_BUTTON = (873 - 190 + 4 + 45, 701 - 155 + 124 + 12)
+SAVE_BUTTON = (873 - 160 + 50 + 53, 44 + 11)
 CHART_AREA = (220 + 20, 73 + 40, 873 - 140 - 40, 701 - 155 - 30)  # left, top, right, bottom
 
 # FT-101's columns PV, SV, MV take red, green and dark orange (yellow is replaced).
@@ -93,6 +99,25 @@ def series_pixels(data, width):
     return found
 
 
+def press_key(d, name):
+    code = d.keysym_to_keycode(XK.string_to_keysym(name))
+    xtest.fake_input(d, X.KeyPress, code)
+    xtest.fake_input(d, X.KeyRelease, code)
+    d.sync()
+    time.sleep(0.5)
+
+
+def clipboard(kind):
+    return subprocess.run(["xclip", "-selection", "clipboard", "-t", kind, "-o"],
+                          capture_output=True, timeout=20).stdout
+
+
+def png_size(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return struct.unpack(">II", data[16:24])
+
+
 def close_window(d, window):
     protocols = d.intern_atom("WM_PROTOCOLS")
     delete = d.intern_atom("WM_DELETE_WINDOW")
@@ -103,7 +128,7 @@ def close_window(d, window):
 
 
 def main():
-    viewer, generator, output_png = sys.argv[1:4]
+    viewer, generator, output_png, trendtool = sys.argv[1:5]
     work = tempfile.mkdtemp(prefix="trend-window-")
     try:
         program = os.path.join(work, "program")
@@ -136,6 +161,38 @@ def main():
         print(f"series pixels in the chart area: {pixels} (picture: {output_png})")
         if pixels < 100:
             fail("the chart shows no lines")
+
+        month = os.path.join(demo, "FT-101", "DIAGDATA", "2025", "11")
+        first_file = sorted(os.listdir(month), key=str.upper)[0]
+        click(d, window, COPY_DATA_BUTTON)
+        expected = subprocess.run([trendtool, "export", "--format=tsv", month, first_file],
+                                  capture_output=True, check=True).stdout
+        copied = clipboard("UTF8_STRING")
+        if copied != expected:
+            fail(f"Copy Data put {len(copied)} bytes on the clipboard, trendtool writes "
+                 f"{len(expected)}: {copied[:80]!r} against {expected[:80]!r}")
+        lines = copied.count(b"\n")
+        print(f"Copy Data: {lines} lines, as trendtool export --format=tsv")
+
+        click(d, window, COPY_BITMAP_BUTTON)
+        size = png_size(clipboard("image/png"))
+        if size is None or not (500 < size[0] < 873 and 400 < size[1] < 701):
+            fail(f"Copy Bitmap put no picture of the chart and value panel on the clipboard: {size}")
+        print(f"Copy Bitmap: a picture of {size[0]} x {size[1]}")
+
+        click(d, window, SAVE_BUTTON)
+        time.sleep(0.5)
+        press_key(d, "Return")  # OK in "Save to ..."
+        time.sleep(0.5)
+        year = os.path.join(program, "RaDuvav", "FT-101", "2025")
+        saved = os.listdir(year) if os.path.isdir(year) else []
+        if len(saved) != 1:
+            fail(f"save to RaDuvav left {saved} in {year}")
+        expected = subprocess.run([trendtool, "export", month, first_file], capture_output=True,
+                                  check=True).stdout
+        if open(os.path.join(year, saved[0]), "rb").read() != expected:
+            fail("the saved summary file differs from trendtool export")
+        print(f"save to RaDuvav: {saved[0]}, as trendtool export")
 
         close_window(d, window)
         try:
