@@ -4,6 +4,7 @@
 
 #include "ErrorBox.h"
 #include "MainUnit1.h"
+#include "Notice.h"
 #include "TrendViewerApplication.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     app.setApplicationName(QFileInfo(programFile).completeBaseName());
     try {
         trend::TForm1 form(programFile);
+        // The usage notice is created hidden and kept until the end; nothing shows it.
+        trend::TNoticeForm notice;
         form.resize(873, 701);
         if (QScreen* screen = form.screen()) {
             form.move(screen->availableGeometry().center() - form.rect().center());

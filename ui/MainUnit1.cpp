@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -19,6 +20,7 @@
 #include "QtText.h"
 #include "RunControl.h"
 #include "SummaryWriter.h"
+#include "TrendAnalisysForm.h"
 #include "TrendChart.h"
 #include "Versionunit.h"
 #include "ui_MainUnit1.h"
@@ -192,6 +194,10 @@ void TForm1::connectHandlers() {
                 [this, button] { RadioButton1Click(button); });
     }
     connect(f.Edit2, &QLineEdit::textEdited, this, &TForm1::Edit2Change);
+    // Button4 stays hidden; Ctrl+Shift+T stands in for its click.
+    connect(f.Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+T")), this),
+            &QShortcut::activated, this, &TForm1::Button4Click);
     connect(f.UpDown1, &TUpDown::arrowClicked, this, [this](bool up) {
         RunHandler(this, [&] {
             decimation_.arrowClick(up);
@@ -544,6 +550,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         ComboBox1Exit();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::Button4Click() {
+    RunHandler(this, [&] {
+        TTrendAnalisys analysis(this, state_.data, regional_);
+        analysis.exec();
+    });
 }
 
 }  // namespace trend
