@@ -54,7 +54,7 @@ void TNoticeForm::CheckBox2Click() {
 
 void TNoticeForm::FormClose() {
     // done() hides the window and ends a modal showing with the result.
-    done(ui_->CheckBox2->isChecked() ? mrOk : mrCancel);
+    done(ui_->CheckBox2->isChecked() ? kResultOk : kResultCancel);
 }
 
 void TNoticeForm::closeEvent(QCloseEvent* event) {

@@ -18,8 +18,8 @@ class TNoticeForm : public QDialog {
     Q_OBJECT
 public:
     // The modal results a close leaves.
-    static constexpr int mrOk = 1;      // declined: "CheckBox2" ticked
-    static constexpr int mrCancel = 2;  // anything else
+    static constexpr int kResultOk = 1;      // declined: "CheckBox2" ticked
+    static constexpr int kResultCancel = 2;  // anything else
 
     explicit TNoticeForm(bool japanese = SystemLanguageIsJapanese(), QWidget* parent = nullptr);
     ~TNoticeForm() override;
@@ -28,7 +28,7 @@ public:
 
     void CheckBox1Click();
     void CheckBox2Click();
-    // Hides the window and leaves mrOk when "CheckBox2" is ticked, mrCancel otherwise.
+    // Hides the window and leaves kResultOk when "CheckBox2" is ticked, kResultCancel otherwise.
     void FormClose();
 
 protected:

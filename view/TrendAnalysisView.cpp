@@ -20,25 +20,17 @@ void TrendAnalysisView::Recompute(const AnalysisParameterTexts& texts) {
     values_ = model_.ShowIndicators();
 }
 
-const std::string& TrendAnalysisView::Cell(int column, int row) const {
-    static const std::string kEmpty;
+std::string TrendAnalysisView::Cell(int column, int row) const {
     if (row < 0 || row >= kRowCount) {
-        return kEmpty;
+        return {};
     }
     if (column == 0) {
-        static const std::array<std::string, kRowCount> kTitles = [] {
-            std::array<std::string, kRowCount> titles;
-            for (int i = 0; i < kRowCount; ++i) {
-                titles[static_cast<size_t>(i)] = kAnalysisGridTitles[static_cast<size_t>(i)];
-            }
-            return titles;
-        }();
-        return kTitles[static_cast<size_t>(row)];
+        return kAnalysisGridTitles[static_cast<size_t>(row)];
     }
     if (column == 1 && row >= 1) {
         return values_[static_cast<size_t>(row - 1)];
     }
-    return kEmpty;
+    return {};
 }
 
 }  // namespace trend

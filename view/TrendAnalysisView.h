@@ -30,7 +30,7 @@ public:
     void Recompute(const AnalysisParameterTexts& texts);
 
     // The text of a cell; empty outside columns 0 and 1.
-    const std::string& Cell(int column, int row) const;
+    std::string Cell(int column, int row) const;
 
     const TrendAnalysisModel& model() const { return model_; }
 

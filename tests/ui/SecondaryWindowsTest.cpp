@@ -338,10 +338,10 @@ private slots:
         QTest::addColumn<bool>("declinedBefore");  // CheckBox2 ticked before the click
         QTest::addColumn<bool>("clickDecline");    // the click goes to CheckBox2, else CheckBox1
         QTest::addColumn<int>("result");
-        QTest::newRow("accept") << false << false << int(TNoticeForm::mrCancel);
-        QTest::newRow("decline") << false << true << int(TNoticeForm::mrOk);
-        QTest::newRow("untick decline") << true << true << int(TNoticeForm::mrCancel);
-        QTest::newRow("accept while declined") << true << false << int(TNoticeForm::mrOk);
+        QTest::newRow("accept") << false << false << int(TNoticeForm::kResultCancel);
+        QTest::newRow("decline") << false << true << int(TNoticeForm::kResultOk);
+        QTest::newRow("untick decline") << true << true << int(TNoticeForm::kResultCancel);
+        QTest::newRow("accept while declined") << true << false << int(TNoticeForm::kResultOk);
     }
 
     void noticeBoxesCloseItWithTheirResults() {
