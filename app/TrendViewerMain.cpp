@@ -9,6 +9,7 @@
 
 #include "ErrorBox.h"
 #include "MainUnit1.h"
+#include "Notice.h"
 #include "QtText.h"
 #include "TrendViewerApplication.h"
 #include "Versionunit.h"
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     }
     try {
         trend::TForm1 form(programFile);
+        // The usage notice is created hidden and kept until the end; nothing shows it.
+        trend::TNoticeForm notice;
         form.resize(873, 701);
         if (QScreen* screen = form.screen()) {
             form.move(screen->availableGeometry().center() - form.rect().center());

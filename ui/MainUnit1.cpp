@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -31,6 +32,7 @@
 #include "QtText.h"
 #include "RunControl.h"
 #include "SummaryWriter.h"
+#include "TrendAnalisysForm.h"
 #include "TrendChart.h"
 #include "ValueAxisRules.h"
 #include "Versionunit.h"
@@ -250,6 +252,10 @@ void TForm1::connectHandlers() {
                 [this, button] { RadioButton1Click(button); });
     }
     connect(f.Edit2, &QLineEdit::textEdited, this, &TForm1::Edit2Change);
+    // Button4 stays hidden; Ctrl+Shift+T stands in for its click.
+    connect(f.Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+T")), this),
+            &QShortcut::activated, this, &TForm1::Button4Click);
     connect(f.UpDown1, &TUpDown::arrowClicked, this, [this](bool up) {
         RunHandler(this, [&] {
             decimation_.arrowClick(up);
@@ -815,6 +821,13 @@ void TForm1::Button12Click() {
         }
         const BusyCursor busy;
         SaveSummaryFile(state_.data, *location, TimeZoneText());
+    });
+}
+
+void TForm1::Button4Click() {
+    RunHandler(this, [&] {
+        TTrendAnalisys analysis(this, state_.data, regional_);
+        analysis.exec();
     });
 }
 

@@ -101,6 +101,8 @@ public:
     void Button12Click();
     void RadioButton1Click(QObject* sender);
     void Edit2Change();
+    // Opens the trend analysis window modally over the loaded trend.
+    void Button4Click();
 
     // Writes the models into the widgets.
     void mirrorBrowser();

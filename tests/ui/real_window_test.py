@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The built viewer in a real X window: start it with a program folder of its own, open a demo
+"""The built viewer in a real X window: start it with a program folder of its own, see that the
+usage notice stays hidden, open and close the analysis window with Ctrl+Shift+T, open a demo
 device and read a file with the mouse, check that the chart shows lines, close it and check the
 settings and history files. Runs under Xvfb (xvfb-run) with python3-xlib.
 
@@ -39,17 +40,37 @@ def fail(message):
     sys.exit(1)
 
 
+def viewable_window(d, name):
+    for w in d.screen().root.query_tree().children:
+        try:
+            if w.get_wm_name() == name and w.get_attributes().map_state == X.IsViewable:
+                return w
+        except Exception:
+            pass
+    return None
+
+
 def find_window(d, name, timeout=20):
     deadline = time.time() + timeout
     while time.time() < deadline:
-        for w in d.screen().root.query_tree().children:
-            try:
-                if w.get_wm_name() == name and w.get_attributes().map_state == X.IsViewable:
-                    return w
-            except Exception:
-                pass
+        w = viewable_window(d, name)
+        if w is not None:
+            return w
         time.sleep(0.2)
-    fail("the viewer's window did not appear")
+    fail(f"the window {name!r} did not appear")
+
+
+def press_keys(d, window, keysyms):
+    """Presses the keys in order and releases them in reverse, with the focus on window."""
+    window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    d.sync()
+    time.sleep(0.3)
+    codes = [d.keysym_to_keycode(XK.string_to_keysym(k)) for k in keysyms]
+    for code in codes:
+        xtest.fake_input(d, X.KeyPress, code)
+    for code in reversed(codes):
+        xtest.fake_input(d, X.KeyRelease, code)
+    d.sync()
 
 
 def click(d, window, at, double=False):
@@ -147,6 +168,16 @@ def main():
         geometry = window.get_geometry()
         if (geometry.width, geometry.height) != (873, 701):
             fail(f"the window is {geometry.width} x {geometry.height}, not 873 x 701")
+        if viewable_window(d, "Pre Caution!") is not None:
+            fail("the usage notice is shown at start-up")
+
+        # The analysis window's button is hidden; Ctrl+Shift+T stands in for it.
+        press_keys(d, window, ["Control_L", "Shift_L", "T"])
+        analysis = find_window(d, "TrendAnalisys", timeout=10)
+        close_window(d, analysis)
+        time.sleep(0.5)
+        if viewable_window(d, "TrendAnalisys") is not None:
+            fail("the analysis window did not close")
 
         click(d, window, DEVICE_LIST_ROW0, double=True)  # FT-101: its DIAGDATA years
         click(d, window, FILE_LIST_ROW0, double=True)    # 2025: its months
