@@ -4,7 +4,51 @@
 #include "NumberText.h"
 #include "TrendErrors.h"
 
+#include <vector>
+
 namespace trend {
+namespace {
+
+// The regional date-time text of each row, with the date text kept while the day stays the
+// same and the time text kept for each second of the day, since rows repeat both.
+class RowTimeTexts {
+public:
+    explicit RowTimeTexts(const RegionalSettings& regional)
+        : regional_(regional),
+          bySecond_(regional.longTimeFormat.find_first_of("zZ") == std::string::npos ? 86400 : 0) {}
+
+    void append(std::string& out, TDateTime value) {
+        const DateTimeParts p = DecodeDateTime(value);
+        if (value < 1.0 || bySecond_.empty()) {
+            out += DateTimeToStr(value, regional_);
+            return;
+        }
+        const long long day = (static_cast<long long>(p.year) * 16 + p.month) * 32 + p.day;
+        if (day != day_) {
+            day_ = day;
+            date_ = FormatDateTime(regional_.shortDateFormat, value, regional_);
+        }
+        out += date_;
+        if (p.hour == 0 && p.minute == 0 && p.second == 0) {
+            return;  // midnight: the date alone
+        }
+        std::string& time =
+            bySecond_[static_cast<size_t>((p.hour * 60 + p.minute) * 60 + p.second)];
+        if (time.empty()) {
+            time = FormatDateTime(regional_.longTimeFormat, value, regional_);
+        }
+        out += ' ';
+        out += time;
+    }
+
+private:
+    const RegionalSettings& regional_;
+    std::vector<std::string> bySecond_;
+    long long day_ = -1;
+    std::string date_;
+};
+
+}  // namespace
 
 std::string CopyDataText(const TrendDataSet& data, const RegionalSettings& regional) {
     std::string text = "Date Time";
@@ -27,15 +71,17 @@ std::string CopyDataText(const TrendDataSet& data, const RegionalSettings& regio
     }
     const auto nulls = first.nullIndices();
     size_t nextNull = 0;
+    RowTimeTexts times(regional);
+    text.reserve(text.size() + n * (m * 8 + 24));
     for (size_t j = 0; j < n; ++j) {
         if (nextNull < nulls.size() && nulls[nextNull] == j) {
             ++nextNull;
             continue;
         }
-        text += DateTimeToStr(data.XValue(j), regional);
+        times.append(text, data.XValue(j));
         for (size_t i = 0; i < m; ++i) {
             text += '\t';
-            text += FloatToStr(data.Series(i).values()[j], regional);
+            AppendFloatToStr(text, data.Series(i).values()[j], regional);
         }
         text += "\r\n";
     }

@@ -1,5 +1,6 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -148,56 +149,83 @@ int RoundToInt32(double x) {
     return clampToInt32(std::round(x));
 }
 
-std::string FloatToStr(double value, const RegionalSettings& regional) {
+void AppendFloatToStr(std::string& out, double value, const RegionalSettings& regional) {
     if (value == 0.0) {
-        return "0";
+        out += '0';
+        return;
     }
-    char buffer[40];
-    auto [last, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    std::string text(buffer, ec == std::errc() ? last : buffer);
-    size_t ePos = text.find('e');
-    int exponent = std::atoi(text.c_str() + ePos + 1);
-    bool negative = text[0] == '-';
-    std::string digits;
-    for (size_t i = negative ? 1 : 0; i < ePos; ++i) {
-        if (isDigit(text[i])) {
-            digits += text[i];
+    // The digits of the value rounded to 15 significant digits. Where the shortest text that
+    // reads back as the value has at most 15 digits, those are the same digits (the value lies
+    // closer to them than half a step of the 15th digit), and that text is quicker to make.
+    char buffer[48];
+    std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const char* last = written.ptr;
+    const char* ePos = std::find(static_cast<const char*>(buffer), last, 'e');
+    const bool negative = buffer[0] == '-';
+    char digits[20];
+    size_t count = 0;
+    for (const char* c = buffer + (negative ? 1 : 0); c < ePos && count < sizeof digits; ++c) {
+        if (isDigit(*c)) {
+            digits[count++] = *c;
         }
     }
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
+    // A subnormal value has fewer significant bits, so its shortest text can be a worse
+    // 15-digit text than the rounded one.
+    if (written.ec != std::errc() || count > 15 || !std::isnormal(value)) {
+        written =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+        last = written.ptr;
+        ePos = std::find(static_cast<const char*>(buffer), last, 'e');
+        count = 0;
+        for (const char* c = buffer + (negative ? 1 : 0); c < ePos && count < sizeof digits; ++c) {
+            if (isDigit(*c)) {
+                digits[count++] = *c;
+            }
+        }
     }
-    std::string out = negative ? "-" : "";
+    while (count > 1 && digits[count - 1] == '0') {
+        --count;
+    }
+    int exponent = 0;
+    std::from_chars(ePos + (ePos[1] == '+' ? 2 : 1), last, exponent);
+    if (negative) {
+        out += '-';
+    }
     if (exponent >= -5 && exponent <= 14) {
         if (exponent < 0) {
             out += '0';
             out += regional.decimalSeparator;
             out.append(static_cast<size_t>(-exponent - 1), '0');
-            out += digits;
+            out.append(digits, count);
         } else {
-            size_t whole = static_cast<size_t>(exponent) + 1;
-            if (digits.size() <= whole) {
-                out += digits;
-                out.append(whole - digits.size(), '0');
+            const size_t whole = static_cast<size_t>(exponent) + 1;
+            if (count <= whole) {
+                out.append(digits, count);
+                out.append(whole - count, '0');
             } else {
-                out += digits.substr(0, whole);
+                out.append(digits, whole);
                 out += regional.decimalSeparator;
-                out += digits.substr(whole);
+                out.append(digits + whole, count - whole);
             }
         }
-        return out;
+        return;
     }
     out += digits[0];
-    if (digits.size() > 1) {
+    if (count > 1) {
         out += regional.decimalSeparator;
-        out += digits.substr(1);
+        out.append(digits + 1, count - 1);
     }
     out += 'E';
     if (exponent < 0) {
         out += '-';
     }
     out += std::to_string(exponent < 0 ? -exponent : exponent);
+}
+
+std::string FloatToStr(double value, const RegionalSettings& regional) {
+    std::string out;
+    AppendFloatToStr(out, value, regional);
     return out;
 }
 

@@ -25,6 +25,7 @@ int RoundToInt32(double x);
 // General number text: up to 15 significant digits, trailing zeros dropped, regional separator,
 // exponent form below 1E-5 and from 1E15 on.
 std::string FloatToStr(double value, const RegionalSettings& regional);
+void AppendFloatToStr(std::string& out, double value, const RegionalSettings& regional);
 
 // The C "%g" conversion in the C locale (six significant digits).
 std::string FormatG(double value);

@@ -45,10 +45,22 @@ TEST(StrToIntDef, FallsBackOnTextThatIsNoWholeNumber) {
 TEST(FloatToStr, WritesFifteenSignificantDigits) {
     const RegionalSettings c = RegionalSettings::cLocale();
     const std::pair<double, const char*> cases[] = {
-        {0.0, "0"},           {42.125, "42.125"},        {60.0, "60"},
-        {-0.5, "-0.5"},       {0.1 + 0.2, "0.3"},        {1.0 / 3.0, "0.333333333333333"},
-        {0.00001, "0.00001"}, {0.000001234, "1.234E-6"}, {123456789012345.0, "123456789012345"},
-        {1e15, "1E15"},       {1.5e20, "1.5E20"},
+        {0.0, "0"},
+        {42.125, "42.125"},
+        {60.0, "60"},
+        {-0.5, "-0.5"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {0.00001, "0.00001"},
+        {0.000001234, "1.234E-6"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"},
+        {1.5e20, "1.5E20"},
+        // Values whose shortest text has more than 15 digits, or that are subnormal, are
+        // rounded to 15 digits: the shortest text would give other digits.
+        {123456789012345678.0, "1.23456789012346E17"},
+        {99999999999999.95, "100000000000000"},
+        {-7.92054830076991e-310, "-7.92054830076991E-310"},
     };
     for (auto [value, expected] : cases) {
         EXPECT_EQ(FloatToStr(value, c), expected) << expected;
