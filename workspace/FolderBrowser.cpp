@@ -1,6 +1,7 @@
 #include "FolderBrowser.h"
 
 #include "FolderScan.h"
+#include "FolderScanCache.h"
 #include "NameOrder.h"
 #include "PlatformPath.h"
 #include "TrendErrors.h"
@@ -134,25 +135,25 @@ std::optional<std::string> FolderBrowser::SelectedFilePath() const {
     return JoinPath(FDataFolder, *selected);
 }
 
-bool FolderBrowser::AdvanceToNextFile() {
+bool FolderBrowser::AdvanceToNextFile(FolderScanCache& walk) {
     const int selected = ListBox2.ItemIndex();
     if (selected != ListBox2.Count() - 1) {
         ListBox2.setItemIndex(selected + 1);
         return true;
     }
-    return advanceFromFolder();
+    return advanceFromFolder(walk);
 }
 
-// The folders the advance passes through are looked up in shared listings; ListBox2 is filled
+// The folders the advance passes through are looked up in the run's listings; ListBox2 is filled
 // only with the listing it ends on. The listings are those ListFolderEntries would give, in the
 // order of ListBox2.
-bool FolderBrowser::advanceFromFolder() {
+bool FolderBrowser::advanceFromFolder(FolderScanCache& walk) {
     const bool sorted = ListBox2.Sorted();
     for (;;) {
         // The folder just finished, and its place among the entries of its parent.
         const std::string name = LastPathComponent(FDataFolder);
         FDataFolder = ParentPath(FDataFolder);
-        const auto siblings = FolderEntryNames(FDataFolder, FTrendFileMark, sorted);
+        const auto siblings = walk.names(FDataFolder, FTrendFileMark, sorted);
         const std::vector<std::string>& names = siblings->names();
         const int k = siblings->positionOf(name);
         if (k != static_cast<int>(names.size()) - 1) {
@@ -164,7 +165,7 @@ bool FolderBrowser::advanceFromFolder() {
             ListFolderEntries(ListBox2, FDataFolder, FTrendFileMark);
             ListBox2.setItemIndex(ListBox2.Count() - 1);
             return false;
-        } else if (!enterNextUpperFolder()) {
+        } else if (!enterNextUpperFolder(walk)) {
             return false;
         }
         const auto entries = FolderEntryNames(FDataFolder, FTrendFileMark, sorted);
@@ -177,16 +178,16 @@ bool FolderBrowser::advanceFromFolder() {
     }
 }
 
-bool FolderBrowser::enterNextUpperFolder() {
+bool FolderBrowser::enterNextUpperFolder(FolderScanCache& walk) {
     const bool sorted = ListBox2.Sorted();
     const std::string name = LastPathComponent(FDataFolder);
     const std::string upperFolder = ParentPath(FDataFolder);
-    const auto upper = FolderEntryNames(upperFolder, "", sorted);
+    const auto upper = walk.names(upperFolder, "", sorted);
     const std::vector<std::string>& years = upper->names();
     for (size_t next = static_cast<size_t>(upper->positionOf(name) + 1); next < years.size();
          ++next) {
         const std::string folder = JoinPath(upperFolder, years[next]);
-        const auto subFolders = FolderEntryNames(folder, "", sorted);
+        const auto subFolders = walk.names(folder, "", sorted);
         if (subFolders->names().empty()) {
             continue;  // a folder without subfolders is passed over
         }
