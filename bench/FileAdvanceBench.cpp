@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "FolderBrowser.h"
 #include "FolderScan.h"
+#include "FolderScanCache.h"
 #include "Mydatetimeunit.h"
 #include "PlatformPath.h"
 #include "RunControl.h"
@@ -186,10 +186,11 @@ void advanceWalk(benchmark::State& state, const Layout& layout) {
         state.PauseTiming();
         trend::FolderBrowser browser;
         openFirstFile(browser, layout);
+        trend::FolderScanCache walk;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         steps = 1;
-        while (browser.AdvanceToNextFile()) {
+        while (browser.AdvanceToNextFile(walk)) {
             ++steps;
         }
         walkSeconds +=
@@ -225,9 +226,6 @@ int main(int argc, char** argv) {
     try {
         writeDevice(kDiagData);
         writeDevice(kPlugIn);
-        // A data root is read long after it was written; folders written a moment ago are
-        // scanned afresh every time (FolderScanCache).
-        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

@@ -278,9 +278,8 @@ bool FastRowParser::parse(const char* begin, const char* end, size_t seriesCount
     if (hour > 23 || minute > 59 || second > 59) {
         return false;
     }
-    time = static_cast<double>(cachedDays_) +
-           static_cast<double>(hour * 3600000 + minute * 60000 + second * 1000 + millisecond) /
-               kMSecsPerDay;
+    time = FromMilliseconds(DayMilliseconds{
+        cachedDays_, hour * 3600000LL + minute * 60000LL + second * 1000LL + millisecond});
 
     for (size_t i = 0; i < seriesCount; ++i) {
         if (!cursor.nextValue(separator_, values[i], nulls[i], *this)) {

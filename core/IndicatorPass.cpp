@@ -4,22 +4,17 @@
 #include <bit>
 #include <cmath>
 
-// x86-64 has SSE2 everywhere; AVX is used where the processor has it (GCC and Clang can
-// compile single functions for it).
+// x86-64 has SSE2 everywhere, so the vector path always has two points per vector; where the
+// build adds the AVX file (TREND_INDICATOR_AVX) and the processor has AVX, it has four.
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define TREND_INDICATOR_SSE2 1
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#define TREND_INDICATOR_AVX 1
 #endif
-#endif
+
+#include "IndicatorBlockScan.h"
 
 namespace trend {
 namespace {
-
-// A first-series value of exactly this marks a sample that is not valid.
-constexpr double kInvalidSample = 200.0;
 
 // Everything a pass carries from one point to the next.
 struct PassState {
@@ -98,23 +93,35 @@ void scalarPoints(PassState& state, const double* first, const double* second, s
 
 #ifdef TREND_INDICATOR_SSE2
 
-// The vector path takes blocks of 64 points, one bit each in the masks below (bit i = point i
-// of the block), and works out the runs of excursions and the settling countdown on the masks.
-constexpr size_t kBlock = 64;
+constexpr size_t kBlock = kScanBlock;
 // A block with points out of band is worked out steady sample by steady sample, up to this
 // many of them; beyond, the scalar pass is quicker.
 constexpr int kSparseSteady = 8;
 
-// What the vectors find in a block of valid samples.
-struct BlockScan {
-    uint64_t inBand = 0;
-    uint64_t steps = 0;                     // more than the threshold from the previous value
-    uint64_t exceeding = 0;                 // absolute deviation above the threshold
-    uint64_t positive = 0;                  // deviation above 0
-    double dvMax = 0.0;                     // over the in-band samples
-    double spdvMax = 0.0;                   // over the in-band samples
-    double dvspMax = 0.0;                   // over the steady samples
-    alignas(32) double deviations[kBlock];  // absolute deviations
+struct Sse2Lanes {
+    using V = __m128d;
+    static constexpr size_t kWidth = 2;
+    static V load(const double* p) { return _mm_loadu_pd(p); }
+    static void store(double* p, V v) { _mm_store_pd(p, v); }
+    static V broadcast(double x) { return _mm_set1_pd(x); }
+    static V shiftIn(double x, const double* p) { return _mm_set_pd(p[0], x); }
+    static V allSet() { return _mm_castsi128_pd(_mm_set1_epi64x(-1)); }
+    static V lt(V a, V b) { return _mm_cmplt_pd(a, b); }
+    static V gt(V a, V b) { return _mm_cmpgt_pd(a, b); }
+    static V ne(V a, V b) { return _mm_cmpneq_pd(a, b); }
+    static V bitAnd(V a, V b) { return _mm_and_pd(a, b); }
+    static V bitAndNot(V a, V b) { return _mm_andnot_pd(a, b); }
+    static V sub(V a, V b) { return _mm_sub_pd(a, b); }
+    static V magnitude(V a) {
+        return _mm_and_pd(a, _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff)));
+    }
+    static V max(V a, V b) { return _mm_max_pd(a, b); }
+    static unsigned bits(V mask) { return static_cast<unsigned>(_mm_movemask_pd(mask)); }
+    static double largest(V v) {
+        const double low = _mm_cvtsd_f64(v);
+        const double high = _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+        return high > low ? high : low;
+    }
 };
 
 uint64_t bit(int i) {
@@ -147,134 +154,17 @@ int64_t countedDown(int64_t c, int64_t steady) {
     return c > 0 ? std::max<int64_t>(c - steady, 0) : c < 0 ? c - steady : 0;
 }
 
-double largest(__m128d v) {
-    const double low = _mm_cvtsd_f64(v);
-    const double high = _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
-    return high > low ? high : low;
-}
-
-// The scan two points per vector; false as soon as a point is invalid (checked every 16
-// points). The maxima follow the strict rule of raise(): max(x, m) gives m when x is NaN.
-bool scanSse2(const double* first, const double* second, double previousValue,
-              const IndicatorLimits& limits, BlockScan& scan) {
-    const __m128d lower = _mm_set1_pd(limits.lower);
-    const __m128d upper = _mm_set1_pd(limits.upper);
-    const __m128d invalid = _mm_set1_pd(kInvalidSample);
-    const __m128d threshold = _mm_set1_pd(limits.threshold);
-    const __m128d zero = _mm_setzero_pd();
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
-    __m128d valid = _mm_cmpeq_pd(zero, zero);
-    __m128d dvMax = zero, spdvMax = zero, dvspMax = zero;
-    uint64_t inBand = 0, steps = 0, exceeding = 0, positive = 0;
-    __m128d previous = _mm_set_pd(first[0], previousValue);  // low lane first
-    for (size_t k = 0; k < kBlock; k += 2) {
-        const __m128d a = _mm_loadu_pd(first + k);
-        const __m128d b = _mm_loadu_pd(second + k);
-        if (k != 0) {
-            previous = _mm_loadu_pd(first + k - 1);
-        }
-        const __m128d notInvalid = _mm_cmpneq_pd(a, invalid);
-        const __m128d inside =
-            _mm_and_pd(_mm_and_pd(_mm_cmplt_pd(lower, a), _mm_cmplt_pd(a, upper)), notInvalid);
-        valid = _mm_and_pd(valid, notInvalid);
-        const __m128d d = _mm_sub_pd(b, a);
-        const __m128d deviation = _mm_and_pd(d, magnitude);
-        const __m128d step = _mm_and_pd(_mm_sub_pd(a, previous), magnitude);
-        const __m128d isStep = _mm_cmpgt_pd(step, threshold);
-        dvMax = _mm_max_pd(_mm_and_pd(deviation, inside), dvMax);
-        spdvMax = _mm_max_pd(_mm_and_pd(step, inside), spdvMax);
-        dvspMax = _mm_max_pd(_mm_and_pd(deviation, _mm_andnot_pd(isStep, inside)), dvspMax);
-        _mm_store_pd(scan.deviations + k, deviation);
-        inBand |= static_cast<uint64_t>(_mm_movemask_pd(inside)) << k;
-        steps |= static_cast<uint64_t>(_mm_movemask_pd(isStep)) << k;
-        exceeding |= static_cast<uint64_t>(_mm_movemask_pd(_mm_cmpgt_pd(deviation, threshold)))
-                     << k;
-        positive |= static_cast<uint64_t>(_mm_movemask_pd(_mm_cmpgt_pd(d, zero))) << k;
-        if (k % 16 == 14 && _mm_movemask_pd(valid) != 3) {
-            return false;
-        }
-    }
-    scan.inBand = inBand;
-    scan.steps = steps;
-    scan.exceeding = exceeding;
-    scan.positive = positive;
-    scan.dvMax = largest(dvMax);
-    scan.spdvMax = largest(spdvMax);
-    scan.dvspMax = largest(dvspMax);
-    return true;
-}
-
-#ifdef TREND_INDICATOR_AVX
-[[gnu::target("avx")]] double largest(__m256d v) {
-    return largest(_mm_max_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1)));
-}
-
-// The same scan four points per vector, on processors with AVX.
-[[gnu::target("avx")]] bool scanAvx(const double* first, const double* second, double previousValue,
-                                    const IndicatorLimits& limits, BlockScan& scan) {
-    const __m256d lower = _mm256_set1_pd(limits.lower);
-    const __m256d upper = _mm256_set1_pd(limits.upper);
-    const __m256d invalid = _mm256_set1_pd(kInvalidSample);
-    const __m256d threshold = _mm256_set1_pd(limits.threshold);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
-    __m256d valid = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    __m256d dvMax = zero, spdvMax = zero, dvspMax = zero;
-    uint64_t inBand = 0, steps = 0, exceeding = 0, positive = 0;
-    __m256d previous = _mm256_set_pd(first[2], first[1], first[0], previousValue);
-    for (size_t k = 0; k < kBlock; k += 4) {
-        const __m256d a = _mm256_loadu_pd(first + k);
-        const __m256d b = _mm256_loadu_pd(second + k);
-        if (k != 0) {
-            previous = _mm256_loadu_pd(first + k - 1);
-        }
-        const __m256d notInvalid = _mm256_cmp_pd(a, invalid, _CMP_NEQ_UQ);
-        const __m256d inside = _mm256_and_pd(
-            _mm256_and_pd(_mm256_cmp_pd(lower, a, _CMP_LT_OQ), _mm256_cmp_pd(a, upper, _CMP_LT_OQ)),
-            notInvalid);
-        valid = _mm256_and_pd(valid, notInvalid);
-        const __m256d d = _mm256_sub_pd(b, a);
-        const __m256d deviation = _mm256_and_pd(d, magnitude);
-        const __m256d step = _mm256_and_pd(_mm256_sub_pd(a, previous), magnitude);
-        const __m256d isStep = _mm256_cmp_pd(step, threshold, _CMP_GT_OQ);
-        dvMax = _mm256_max_pd(_mm256_and_pd(deviation, inside), dvMax);
-        spdvMax = _mm256_max_pd(_mm256_and_pd(step, inside), spdvMax);
-        dvspMax =
-            _mm256_max_pd(_mm256_and_pd(deviation, _mm256_andnot_pd(isStep, inside)), dvspMax);
-        _mm256_store_pd(scan.deviations + k, deviation);
-        inBand |= static_cast<uint64_t>(_mm256_movemask_pd(inside)) << k;
-        steps |= static_cast<uint64_t>(_mm256_movemask_pd(isStep)) << k;
-        exceeding |= static_cast<uint64_t>(
-                         _mm256_movemask_pd(_mm256_cmp_pd(deviation, threshold, _CMP_GT_OQ)))
-                     << k;
-        positive |= static_cast<uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(d, zero, _CMP_GT_OQ)))
-                    << k;
-        if (k % 16 == 12 && _mm256_movemask_pd(valid) != 15) {
-            return false;
-        }
-    }
-    scan.inBand = inBand;
-    scan.steps = steps;
-    scan.exceeding = exceeding;
-    scan.positive = positive;
-    scan.dvMax = largest(dvMax);
-    scan.spdvMax = largest(spdvMax);
-    scan.dvspMax = largest(dvspMax);
-    return true;
-}
-#endif
-
 bool scanBlock(const double* first, const double* second, double previous,
                const IndicatorLimits& limits, PassVectors vectors, BlockScan& scan) {
 #ifdef TREND_INDICATOR_AVX
     static const bool hasAvx = __builtin_cpu_supports("avx");
     if (vectors == PassVectors::Best && hasAvx) {
-        return scanAvx(first, second, previous, limits, scan);
+        return ScanBlockAvx(first, second, previous, limits, scan);
     }
 #else
     (void)vectors;
 #endif
-    return scanSse2(first, second, previous, limits, scan);
+    return ScanBlockWith<Sse2Lanes>(first, second, previous, limits, scan);
 }
 
 // The totals that are counts of bits or maxima of the scan.
@@ -332,7 +222,7 @@ void bandBlock(PassState& s, const BlockScan& scan, const IndicatorLimits& limit
             max5 = _mm_max_pd(
                 _mm_and_pd(_mm_load_pd(scan.deviations + k), lanes[(counted >> k) & 3]), max5);
         }
-        raise(t.dvspMax5, largest(max5));
+        raise(t.dvspMax5, Sse2Lanes::largest(max5));
     }
 
     if (steps == 0) {

@@ -76,7 +76,7 @@ long long EncodeDate(int year, int month, int day) {
 }
 
 TDateTime EncodeDateTime(const DateTimeParts& p) {
-    const double date = static_cast<double>(EncodeDate(p.year, p.month, p.day));
+    const long long date = EncodeDate(p.year, p.month, p.day);
     if (p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59 || p.second < 0 ||
         p.second > 59 || p.millisecond < 0 || p.millisecond > 999) {
         char buffer[112];
@@ -85,22 +85,16 @@ TDateTime EncodeDateTime(const DateTimeParts& p) {
                       p.minute, p.second, p.millisecond);
         throw ConversionError(buffer);
     }
-    const double time =
-        static_cast<double>(p.hour * 3600000 + p.minute * 60000 + p.second * 1000 + p.millisecond) /
-        kMSecsPerDay;
-    return date + time;
-}
-
-long long ToMilliseconds(TDateTime value) {
-    return std::llrint(value * kMSecsPerDay);
+    const long long time =
+        p.hour * 3600000LL + p.minute * 60000LL + p.second * 1000LL + p.millisecond;
+    return FromMilliseconds(DayMilliseconds{date, time});
 }
 
 DateTimeParts DecodeDateTime(TDateTime value) {
-    long long ms = ToMilliseconds(value);
-    long long days = ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000);
-    long long msOfDay = ms - days * 86400000;
+    const DayMilliseconds split = SplitMilliseconds(ToMilliseconds(value));
+    const long long msOfDay = split.millisecondOfDay;
     DateTimeParts parts;
-    civilFromDays(days + kEpochOffset, parts.year, parts.month, parts.day);
+    civilFromDays(split.day + kEpochOffset, parts.year, parts.month, parts.day);
     parts.hour = static_cast<int>(msOfDay / 3600000);
     parts.minute = static_cast<int>(msOfDay / 60000 % 60);
     parts.second = static_cast<int>(msOfDay / 1000 % 60);
@@ -126,10 +120,7 @@ TDateTime ParseDateTimeText(std::string_view text) {
 }
 
 TDateTime IncSecond(TDateTime value, long long seconds) {
-    long long ms = ToMilliseconds(value) + seconds * 1000;
-    long long days = ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000);
-    long long rest = ms - days * 86400000;
-    return static_cast<double>(days) + static_cast<double>(rest) / kMSecsPerDay;
+    return FromMilliseconds(ToMilliseconds(value) + seconds * 1000);
 }
 
 double SecondSpan(TDateTime a, TDateTime b) {

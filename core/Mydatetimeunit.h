@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,39 @@ using TDateTime = double;
 
 constexpr double kMSecsPerDay = 86400000.0;
 constexpr double kSecsPerDay = 86400.0;
+constexpr long long kMillisecondsPerDay = 86400000;
+
+// Whole milliseconds since 30 December 1899 and TDateTime values convert only through the
+// functions below, so a text, a parsed row, a summary line and a generated row agree to
+// the last bit.
+
+// Whole milliseconds of a value, rounded half to even.
+inline long long ToMilliseconds(TDateTime value) {
+    return std::llrint(value * kMSecsPerDay);
+}
+
+// A count of milliseconds split into whole days (rounded down, so a time before 1899-12-30
+// still has a time of day from 0) and the millisecond of that day.
+struct DayMilliseconds {
+    long long day = 0;
+    long long millisecondOfDay = 0;  // 0 to 86399999
+};
+inline DayMilliseconds SplitMilliseconds(long long ms) {
+    const long long day = ms >= 0 ? ms / kMillisecondsPerDay
+                                  : -((-ms + kMillisecondsPerDay - 1) / kMillisecondsPerDay);
+    return {day, ms - day * kMillisecondsPerDay};
+}
+
+// The value of a day and a millisecond of that day: the day plus the time of day as a fraction.
+// Adding the two parts, rather than dividing the whole count, is what makes a value read from a
+// text and the same value computed from milliseconds equal.
+inline TDateTime FromMilliseconds(DayMilliseconds split) {
+    return static_cast<double>(split.day) +
+           static_cast<double>(split.millisecondOfDay) / kMSecsPerDay;
+}
+inline TDateTime FromMilliseconds(long long ms) {
+    return FromMilliseconds(SplitMilliseconds(ms));
+}
 
 struct DateTimeParts {
     int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0, millisecond = 0;
@@ -35,8 +69,6 @@ TDateTime IncSecond(TDateTime value, long long seconds);
 // The span between two values in seconds; both are first rounded to whole milliseconds, so
 // the span is exact (two rows a minute apart are 60 s apart).
 double SecondSpan(TDateTime a, TDateTime b);
-// Whole milliseconds of a value, rounded half to even.
-long long ToMilliseconds(TDateTime value);
 
 // Formats with a date-time pattern (yyyy yy m mm d dd h hh n nn s ss z zzz, quoted text,
 // "/" and ":" as the regional separators).

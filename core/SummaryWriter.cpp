@@ -23,8 +23,8 @@ constexpr size_t kFlushBytes = 1 << 20;
 class TimestampWriter {
 public:
     void append(std::string& out, TDateTime value) {
-        const long long ms = ToMilliseconds(value);
-        const long long day = ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000);
+        const DayMilliseconds split = SplitMilliseconds(ToMilliseconds(value));
+        const long long day = split.day;
         if (!cached_ || day != cachedDay_) {
             const DateTimeParts parts = DecodeDateTime(static_cast<double>(day));
             std::snprintf(datePart_, sizeof datePart_, "%04d/%02d/%02d ", parts.year % 10000,
@@ -33,7 +33,7 @@ public:
             cached_ = true;
         }
         out.append(datePart_, 11);
-        long long rest = ms - day * 86400000;
+        const long long rest = split.millisecondOfDay;
         char time[12];
         const int hour = static_cast<int>(rest / 3600000);
         const int minute = static_cast<int>(rest / 60000 % 60);

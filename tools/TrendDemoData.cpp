@@ -182,8 +182,7 @@ void writeBenchFile(const std::string& path, long rows, int columns, trend::TDat
     std::string line;
     long long ms = trend::ToMilliseconds(start);
     for (long r = 0; r < rows; ++r, ms += 1000) {
-        const trend::TDateTime t = static_cast<double>(ms / 86400000) +
-                                   static_cast<double>(ms % 86400000) / trend::kMSecsPerDay;
+        const trend::TDateTime t = trend::FromMilliseconds(ms);
         line = trend::FormatDateTime("yyyy'/'mm'/'dd hh':'nn':'ss", t);
         for (int c = 0; c < columns; ++c) {
             double& v = level[static_cast<size_t>(c)];

@@ -1,6 +1,7 @@
 #include "FolderBrowser.h"
 
 #include "FolderScan.h"
+#include "FolderScanCache.h"
 #include "NameOrder.h"
 #include "PlatformPath.h"
 #include "SummaryWriter.h"
@@ -143,25 +144,25 @@ std::optional<std::string> FolderBrowser::SelectedFilePath() const {
     return JoinPath(FDataFolder, *selected);
 }
 
-bool FolderBrowser::AdvanceToNextFile() {
+bool FolderBrowser::AdvanceToNextFile(FolderScanCache& walk) {
     const int selected = entryList.ItemIndex();
     if (selected != entryList.Count() - 1) {
         entryList.setItemIndex(selected + 1);
         return true;
     }
-    return advanceFromFolder();
+    return advanceFromFolder(walk);
 }
 
-// The folders the advance passes through are looked up in shared listings; entryList is filled
+// The folders the advance passes through are looked up in the run's listings; entryList is filled
 // only with the listing it ends on. The listings are those ListFolderEntries would give, in the
 // order of entryList.
-bool FolderBrowser::advanceFromFolder() {
+bool FolderBrowser::advanceFromFolder(FolderScanCache& walk) {
     const bool sorted = entryList.Sorted();
     for (;;) {
         // The folder just finished, and its place among the entries of its parent.
         const std::string name = LastPathComponent(FDataFolder);
         FDataFolder = ParentPath(FDataFolder);
-        const auto siblings = FolderEntryNames(FDataFolder, FTrendFileMark, sorted);
+        const auto siblings = walk.names(FDataFolder, FTrendFileMark, sorted);
         const std::vector<std::string>& names = siblings->names();
         const int k = siblings->positionOf(name);
         if (k != static_cast<int>(names.size()) - 1) {
@@ -173,7 +174,7 @@ bool FolderBrowser::advanceFromFolder() {
             ListFolderEntries(entryList, FDataFolder, FTrendFileMark);
             entryList.setItemIndex(entryList.Count() - 1);
             return false;
-        } else if (!enterNextUpperFolder()) {
+        } else if (!enterNextUpperFolder(walk)) {
             return false;
         }
         const auto entries = FolderEntryNames(FDataFolder, FTrendFileMark, sorted);
@@ -186,16 +187,16 @@ bool FolderBrowser::advanceFromFolder() {
     }
 }
 
-bool FolderBrowser::enterNextUpperFolder() {
+bool FolderBrowser::enterNextUpperFolder(FolderScanCache& walk) {
     const bool sorted = entryList.Sorted();
     const std::string name = LastPathComponent(FDataFolder);
     const std::string upperFolder = ParentPath(FDataFolder);
-    const auto upper = FolderEntryNames(upperFolder, "", sorted);
+    const auto upper = walk.names(upperFolder, "", sorted);
     const std::vector<std::string>& years = upper->names();
     for (size_t next = static_cast<size_t>(upper->positionOf(name) + 1); next < years.size();
          ++next) {
         const std::string folder = JoinPath(upperFolder, years[next]);
-        const auto subFolders = FolderEntryNames(folder, "", sorted);
+        const auto subFolders = walk.names(folder, "", sorted);
         if (subFolders->names().empty()) {
             continue;  // a folder without subfolders is passed over
         }

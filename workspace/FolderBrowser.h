@@ -9,6 +9,8 @@
 
 namespace trend {
 
+class FolderScanCache;
+
 // Which items of the file list's context menu are enabled.
 struct PopupMenuState {
     bool openFolderEnabled = false;  // "Open Folder"
@@ -57,8 +59,9 @@ public:
     PopupMenuState PopupMenu1Popup() const;
 
     // After every file read: selects the next trend file, walking on into the next folder.
-    // false when the run ends (no further file for this device).
-    bool AdvanceToNextFile();
+    // false when the run ends (no further file for this device). walk keeps the listings of the
+    // folders passed through: give every advance of a run the same one.
+    bool AdvanceToNextFile(FolderScanCache& walk);
 
     // FDataFolder joined with the entry selected in entryList; nullopt when none is selected.
     std::optional<std::string> SelectedFilePath() const;
@@ -66,12 +69,12 @@ public:
 private:
     // The folder rootText names on the file system.
     std::string rootFolder() const;
-    // The advance once the current folder holds no further trend file: on to the next folder
-    // of the device that holds one.
-    bool advanceFromFolder();
+    // The rest of the advance once the file list is used up: from the folder just finished on to
+    // the next one with trend files.
+    bool advanceFromFolder(FolderScanCache& walk);
     // The DIAGDATA layout's climb to the level above: the next folder there that holds a
     // subfolder, entering its first subfolder. false when there is none left.
-    bool enterNextUpperFolder();
+    bool enterNextUpperFolder(FolderScanCache& walk);
     void fillWithSubFolders(std::string& path);
 };
 

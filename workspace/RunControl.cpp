@@ -38,7 +38,7 @@ std::optional<std::string> BrowserRunHooks::selectedFilePath() {
 }
 
 bool BrowserRunHooks::advanceToNextFile() {
-    return browser_.AdvanceToNextFile();
+    return browser_.AdvanceToNextFile(walk_);
 }
 
 bool BrowserRunHooks::continueRun(const RunProgress& progress) {

@@ -49,7 +49,7 @@ public:
 private:
     FolderBrowser& browser_;
     RunControl control_;
-    FolderScanCache::RunHold hold_{FolderScanCache::shared()};
+    FolderScanCache walk_;  // the listings of the folders this click's run passes through
 };
 
 }  // namespace trend

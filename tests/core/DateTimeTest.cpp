@@ -48,6 +48,48 @@ TEST(ParseDateTimeText, RejectsFieldsOutOfRange) {
     }
 }
 
+struct MillisecondCase {
+    const char* text;
+    long long day;
+    long long millisecondOfDay;
+};
+
+TEST(Milliseconds, SplitIntoADayRoundedDownAndTheTimeOfDay) {
+    const MillisecondCase cases[] = {
+        {"2021/03/15 08:15:00.250", 44270, 29700250},
+        {"2021/03/15 23:59:59.999", 44270, 86399999},
+        {"1899/12/30 00:00:00", 0, 0},
+        {"1899/12/29 06:00:00", -1, 21600000},
+        {"1899/12/29 23:59:59.999", -1, 86399999},
+        {"0001/01/01 00:00:00.001", -693593, 1},
+    };
+    for (const auto& c : cases) {
+        const double value = ParseDateTimeText(c.text);
+        const long long ms = ToMilliseconds(value);
+        const DayMilliseconds split = SplitMilliseconds(ms);
+        EXPECT_EQ(split.day, c.day) << c.text;
+        EXPECT_EQ(split.millisecondOfDay, c.millisecondOfDay) << c.text;
+        // Bit for bit the value the text gives, not merely close to it.
+        EXPECT_EQ(FromMilliseconds(ms), value) << c.text;
+    }
+}
+
+TEST(Milliseconds, EveryTimeOfDayRoundTripsExactly) {
+    for (const long long day : {44270LL, -2LL}) {
+        for (long long ms = 0; ms < kMillisecondsPerDay; ms += 997) {
+            DateTimeParts parts = DecodeDateTime(static_cast<double>(day));
+            parts.hour = static_cast<int>(ms / 3600000);
+            parts.minute = static_cast<int>(ms / 60000 % 60);
+            parts.second = static_cast<int>(ms / 1000 % 60);
+            parts.millisecond = static_cast<int>(ms % 1000);
+            const long long whole = day * kMillisecondsPerDay + ms;
+            const double value = FromMilliseconds(whole);
+            ASSERT_EQ(value, EncodeDateTime(parts)) << day << " " << ms;
+            ASSERT_EQ(ToMilliseconds(value), whole) << day << " " << ms;
+        }
+    }
+}
+
 TEST(DateTimeArithmetic, AddsWholeSecondsExactly) {
     const double t = ParseDateTimeText("2021/03/15 08:15:00");
     EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss.zzz", IncSecond(t, -60)),

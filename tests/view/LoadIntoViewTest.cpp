@@ -398,8 +398,7 @@ TEST(TrendFileReader, FastAndGeneralRoadsGiveTheSameDataSet) {
     std::string quoted = plain;
     long long ms = ToMilliseconds(at("2021/03/15 00:00:00"));
     for (int r = 0; r < 40000; ++r, ms += (r % 997 == 0 ? 45000 : 1000)) {
-        const double t =
-            static_cast<double>(ms / 86400000) + static_cast<double>(ms % 86400000) / kMSecsPerDay;
+        const double t = FromMilliseconds(ms);
         const std::string stamp = FormatDateTime("yyyy'/'mm'/'dd hh':'nn':'ss'.'zzz", t);
         const std::string a = std::to_string(r * 0.001);
         const std::string b = r % 301 == 0 ? "N" : std::to_string(-r * 1.5e-7);
@@ -473,8 +472,7 @@ TEST(TrendFileReader, FileOfManyChunksKeepsEveryRowInPlace) {
     text.reserve(static_cast<size_t>(kRows) * 64);
     long long ms = ToMilliseconds(ParseDateTimeText("2021/03/15 00:00:00"));
     for (int r = 0; r < kRows; ++r, ms += 1000) {
-        const double t =
-            static_cast<double>(ms / 86400000) + static_cast<double>(ms % 86400000) / kMSecsPerDay;
+        const double t = FromMilliseconds(ms);
         text += FormatDateTime("yyyy'/'mm'/'dd hh':'nn':'ss", t) + "," + std::to_string(r) +
                 (r % 5000 == 17 ? ",N" : "," + std::to_string(r % 977) + ".5") + "\r\n";
     }

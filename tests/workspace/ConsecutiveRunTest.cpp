@@ -103,6 +103,21 @@ TEST_F(PlugInRunTest, WithoutConsecutiveModeOneFileIsReadAndTheNextSelected) {
     EXPECT_EQ(lastTime(), "2026/01/13 00:02");
 }
 
+// Each click lists the folders afresh: a day folder the recorder began after the previous
+// click is walked into.
+TEST_F(PlugInRunTest, ClickSeesADayFolderAddedSinceThePreviousClick) {
+    consecutive = false;
+    open("TIC", {"2026-01-10"}, "T_Trend_b.csv");
+    EXPECT_EQ(click().filesRead, 1u);  // lists the day folders to go on to 2026-01-13
+    EXPECT_EQ(browser.entryList.Selected(), "T_Trend_c.csv");
+    tree.trendFile("TIC/2026-01-14/T_Trend_e.csv", "2026/01/14 00:00:00", 3);
+    EXPECT_EQ(click().filesRead, 1u);
+    EXPECT_EQ(browser.entryList.Selected(), "T_Trend_d.csv");
+    EXPECT_EQ(click().filesRead, 1u);
+    EXPECT_EQ(browser.FDataFolder, tree.path("TIC/2026-01-14"));
+    EXPECT_EQ(browser.entryList.Selected(), "T_Trend_e.csv");
+}
+
 TEST_F(PlugInRunTest, RunEndsWhenTheRowLimitIsReachedAfterAFile) {
     edit3 = "5";
     open("TIC", {"2026-01-10"}, "T_Trend_a.csv");

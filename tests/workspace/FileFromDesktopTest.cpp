@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "FileFromDesktop.h"
+#include "FolderScanCache.h"
 #include "WorkspaceFixtures.h"
 
 namespace {
@@ -105,7 +106,8 @@ TEST_F(FileFromDesktopTest, TheFileAdvanceGoesOnFromTheOpenedFile) {
     ASSERT_EQ(
         trend::OpenFileFromDesktop(browser, tree.path("root/DIAG/DiagData/2025/11/D_Trend_b.csv")),
         std::nullopt);
-    ASSERT_TRUE(browser.AdvanceToNextFile());
+    trend::FolderScanCache walk;
+    ASSERT_TRUE(browser.AdvanceToNextFile(walk));
     EXPECT_EQ(browser.SelectedFilePath(), tree.path("root/DIAG/DiagData/2025/12/D_Trend_c.csv"));
 }
 

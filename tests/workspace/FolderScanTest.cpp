@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
+#include <utility>
 
 #include "FolderScan.h"
 #include "FolderScanCache.h"
@@ -100,75 +97,65 @@ TEST(FolderScan, EmptyFolderTextScansTheTopFolder) {
     EXPECT_EQ(top.Items(), slash.Items());
 }
 
-// A cache that keeps folders untouched for 50 ms, and a folder that has settled.
+TEST(FolderScan, LinkCountsAsWhatItPointsTo) {
+    trendtest::FolderTree tree;
+    tree.folder("DEV/real");
+    const std::string file = tree.file("DEV/data.csv", "x");
+    std::filesystem::create_directory_symlink(tree.path("DEV/real"), tree.path("DEV/toFolder"));
+    std::filesystem::create_symlink(file, tree.path("DEV/toFile"));
+    std::filesystem::create_symlink(tree.path("DEV/missing"), tree.path("DEV/broken"));
+    std::vector<trend::FolderEntry> entries;
+    ASSERT_TRUE(trend::ReadFolderEntries(tree.path("DEV"), entries));
+    std::vector<std::pair<std::string, bool>> seen;
+    for (const trend::FolderEntry& entry : entries) {
+        seen.emplace_back(entry.name, entry.isFolder);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"broken", false},
+                                                               {"data.csv", false},
+                                                               {"real", true},
+                                                               {"toFile", false},
+                                                               {"toFolder", true}}));
+}
+
+// The listings one run walks through.
 class FolderScanCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        tree.folder("DEV/A");
-        std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    }
-    Names names() {
-        Names out;
-        const trend::FolderScanCache::Entries entries = cache.entries(tree.path("DEV"));
-        for (const trend::FolderEntry& entry : *entries) {
-            out.push_back(entry.name);
-        }
-        return out;
-    }
+    void SetUp() override { tree.folder("DEV/A"); }
     trendtest::FolderTree tree;
-    trend::FolderScanCache cache{std::chrono::milliseconds(50)};
+    trend::FolderScanCache walk;
 };
 
-TEST_F(FolderScanCacheTest, SettledFolderIsReadOnceAndAChangeIsSeenAtOnce) {
-    const auto first = cache.entries(tree.path("DEV"));
-    EXPECT_EQ(cache.entries(tree.path("DEV")), first);  // the same listing, not read again
+TEST_F(FolderScanCacheTest, RunListsAFolderOnceAndTheNextRunSeesItAsItIsThen) {
+    const auto first = walk.names(tree.path("DEV"), "Trend", false);
+    EXPECT_EQ(first->names(), (Names{"A"}));
     tree.file("DEV/B_Trend.csv");
-    EXPECT_EQ(names(), (Names{"A", "B_Trend.csv"}));
-    tree.folder("DEV/C");
-    EXPECT_EQ(names(), (Names{"A", "B_Trend.csv", "C"}));
-    std::filesystem::remove(tree.path("DEV/A"));
-    EXPECT_EQ(names(), (Names{"B_Trend.csv", "C"}));
+    EXPECT_EQ(walk.names(tree.path("DEV"), "Trend", false), first)
+        << "the same listing, not read again";
+    EXPECT_EQ(walk.names(tree.path("DEV"), "Trend", true)->names(), (Names{"A"}))
+        << "another order of the listing the run read";
+    trend::FolderScanCache nextRun;
+    EXPECT_EQ(nextRun.names(tree.path("DEV"), "Trend", false)->names(),
+              (Names{"A", "B_Trend.csv"}));
 }
 
-TEST_F(FolderScanCacheTest, FolderChangedJustBeforeItsScanOrHoldingALinkIsReadEveryTime) {
-    tree.folder("DEV/B");  // changed now: not settled
-    const auto unsettled = cache.entries(tree.path("DEV"));
-    EXPECT_NE(cache.entries(tree.path("DEV")), unsettled);
-
-    tree.folder("LINKED/A");
-    ::symlink(tree.path("DEV").c_str(), tree.path("LINKED/L").c_str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    const auto linked = cache.entries(tree.path("LINKED"));
-    EXPECT_NE(cache.entries(tree.path("LINKED")), linked);
-}
-
-TEST_F(FolderScanCacheTest, DuringARunAFolderIsLookedAtOnceAndAfterItAgain) {
-    const auto before = cache.entries(tree.path("DEV"));
-    {
-        trend::FolderScanCache::RunHold run(cache);
-        EXPECT_EQ(cache.entries(tree.path("DEV")), before);  // checked against the folder once
-        tree.file("DEV/B_Trend.csv");
-        EXPECT_EQ(names(), (Names{"A"})) << "within the run the checked listing stands";
-        tree.folder("NEW/X");
-        const auto fresh = cache.entries(tree.path("NEW"));
-        EXPECT_NE(cache.entries(tree.path("NEW")), fresh) << "met first in the run: not kept";
-    }
-    EXPECT_EQ(names(), (Names{"A", "B_Trend.csv"})) << "after the run the change is seen";
+TEST_F(FolderScanCacheTest, FolderThatCannotBeReadIsNotKept) {
+    EXPECT_TRUE(walk.names(tree.path("LATER"), "", false)->names().empty());
+    tree.folder("LATER/X");
+    EXPECT_EQ(walk.names(tree.path("LATER"), "", false)->names(), (Names{"X"}));
 }
 
 TEST_F(FolderScanCacheTest, NamesFollowTheMarkAndTheSortingOfTheList) {
     tree.file("DEV/a_Trend.csv");
     tree.file("DEV/AB_Trend.csv");
     tree.file("DEV/notes.txt");
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    EXPECT_EQ(cache.names(tree.path("DEV"), "Trend", false)->names(),
+    EXPECT_EQ(walk.names(tree.path("DEV"), "Trend", false)->names(),
               (Names{"A", "AB_Trend.csv", "a_Trend.csv"}));
-    const auto sorted = cache.names(tree.path("DEV"), "Trend", true);
+    const auto sorted = walk.names(tree.path("DEV"), "Trend", true);
     EXPECT_EQ(sorted->names(), (Names{"A", "a_Trend.csv", "AB_Trend.csv"}));
     EXPECT_EQ(sorted->positionOf("AB_Trend.csv"), 2);
     EXPECT_EQ(sorted->positionOf("ab_trend.CSV"), 2);
     EXPECT_EQ(sorted->positionOf("b"), -1);
-    EXPECT_EQ(cache.names(tree.path("DEV"), "", true)->names(), (Names{"A"}));
+    EXPECT_EQ(walk.names(tree.path("DEV"), "", true)->names(), (Names{"A"}));
 }
 
 TEST(ListBoxModel, SortedListIgnoresCaseAndKeepsEqualNamesInTheOrderAdded) {
