@@ -76,4 +76,39 @@ SeriesLodIndex::Extent SeriesLodIndex::extent(const TrendSeries& series, size_t 
     return e;
 }
 
+SeriesLodIndex::Extent SeriesLodIndex::extentWithNulls(const TrendSeries& series, size_t from,
+                                                       size_t to) const {
+    Extent e{kInf, -kInf, false};
+    const auto values = series.values();
+    to = std::min(to, values.size());
+    auto scanAll = [&](size_t a, size_t b) {
+        for (size_t j = a; j < b; ++j) {
+            e.low = std::min(e.low, values[j]);
+            e.high = std::max(e.high, values[j]);
+            e.any = true;
+        }
+    };
+    if (from >= to) {
+        return e;
+    }
+    const size_t firstFull = (from + kBlock - 1) / kBlock;
+    const size_t lastFull = to / kBlock;
+    if (firstFull >= lastFull || lastFull > low_.size()) {
+        scanAll(from, to);
+        return e;
+    }
+    scanAll(from, firstFull * kBlock);
+    for (size_t b = firstFull; b < lastFull; ++b) {
+        if (hasNull_[b]) {
+            scanAll(b * kBlock, (b + 1) * kBlock);
+        } else {
+            e.low = std::min(e.low, low_[b]);
+            e.high = std::max(e.high, high_[b]);
+            e.any = true;
+        }
+    }
+    scanAll(lastFull * kBlock, to);
+    return e;
+}
+
 }  // namespace trend

@@ -16,8 +16,6 @@ public:
     static constexpr size_t kBlock = 256;
 
     void rebuild(const TrendSeries& series);
-    bool matches(uint64_t revision) const { return revision_ == revision; }
-    void setRevision(uint64_t revision) { revision_ = revision; }
 
     struct Extent {
         double low;
@@ -26,12 +24,13 @@ public:
     };
     // Extent of the values of points [from, to), null points left out.
     Extent extent(const TrendSeries& series, size_t from, size_t to) const;
+    // The same with the values stored at null points taken in.
+    Extent extentWithNulls(const TrendSeries& series, size_t from, size_t to) const;
 
 private:
     std::vector<double> low_;
     std::vector<double> high_;
     std::vector<uint8_t> hasNull_;
-    uint64_t revision_ = ~uint64_t{0};
 };
 
 }  // namespace trend

@@ -1,5 +1,7 @@
 #include "TrendDataSet.h"
 
+#include "SeriesLodIndex.h"
+
 #include <algorithm>
 #include <cstring>
 #include <numeric>
@@ -378,6 +380,17 @@ void TrendDataSet::mergeBlock(PointBlock& block) {
             series.noteValue(value);
         }
     }
+}
+
+const SeriesLodIndex& TrendDataSet::BlockIndex(const TrendSeries& series) const {
+    if (!series.blocks_ || series.blocksOwner_ != this || series.blocksRevision_ != revision_) {
+        auto index = std::make_shared<SeriesLodIndex>();
+        index->rebuild(series);
+        series.blocks_ = std::move(index);
+        series.blocksOwner_ = this;
+        series.blocksRevision_ = revision_;
+    }
+    return *series.blocks_;
 }
 
 }  // namespace trend

@@ -52,6 +52,7 @@ struct SeriesFormat {
 };
 
 class TrendDataSet;
+class SeriesLodIndex;
 
 // One column of the data set.
 template <typename T>
@@ -92,6 +93,10 @@ private:
 
     Column<double> values_;
     std::vector<uint32_t> nulls_;
+    // The block extents of the values, for the data set and revision they were made for.
+    mutable std::shared_ptr<const SeriesLodIndex> blocks_;
+    mutable const TrendDataSet* blocksOwner_ = nullptr;
+    mutable uint64_t blocksRevision_ = 0;
     double minY_ = std::numeric_limits<double>::infinity();
     double maxY_ = -std::numeric_limits<double>::infinity();
 };
@@ -162,6 +167,9 @@ public:
     bool hasPending() const { return !pending_.empty(); }
     // Counts every change of the points or of the series list, for views that cache.
     uint64_t revision() const { return revision_; }
+    // The smallest and largest value of every block of points of series, rebuilt after any
+    // change of the points; for drawing and fitting axes without reading every point.
+    const SeriesLodIndex& BlockIndex(const TrendSeries& series) const;
     // Bytes the columns hold on to, capacity included.
     size_t memoryBytes() const;
     void reserveRows(size_t extra);

@@ -110,11 +110,7 @@ void TrendSeriesPlottable::applySeriesFormat() {
 }
 
 const SeriesLodIndex& TrendSeriesPlottable::lod() const {
-    if (!lod_.matches(data_.revision())) {
-        lod_.rebuild(*series_);
-        lod_.setRevision(data_.revision());
-    }
-    return lod_;
+    return data_.BlockIndex(*series_);
 }
 
 double TrendSeriesPlottable::selectTest(const QPointF&, bool, QVariant*) const {

@@ -46,7 +46,6 @@ private:
     const TrendDataSet& data_;
     TrendDataSet::SeriesPtr series_;
     QCPScatterStyle pointer_;
-    mutable SeriesLodIndex lod_;
 };
 
 }  // namespace trend

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "NumberText.h"
+#include "SeriesLodIndex.h"
 #include "TrendErrors.h"
 
 namespace trend {
@@ -98,13 +99,11 @@ void CenterValueAxis(TrendViewState& state, int tag) {
             continue;
         }
         // The last point on view is left out, so a single point on view gives nothing.
-        const auto values = series.values();
-        const size_t end = std::min(range.last, values.size());
-        if (range.first < end) {
-            const auto [low, high] =
-                std::minmax_element(values.begin() + range.first, values.begin() + end);
-            hi = std::max(hi, *high);
-            lo = std::min(lo, *low);
+        const auto extent =
+            state.data.BlockIndex(series).extentWithNulls(series, range.first, range.last);
+        if (extent.any) {
+            hi = std::max(hi, extent.high);
+            lo = std::min(lo, extent.low);
         }
     }
     if (hi < lo) {

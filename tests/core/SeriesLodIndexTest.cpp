@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -47,7 +48,30 @@ TEST(SeriesLodIndex, ExtentsMatchAPlainScanAndLeaveNullPointsOut) {
             EXPECT_EQ(got.low, want.low) << r[0] << ".." << r[1];
             EXPECT_EQ(got.high, want.high) << r[0] << ".." << r[1];
         }
+        // Taking the values stored at null points in, as axis fitting does.
+        double low = INFINITY;
+        double high = -INFINITY;
+        for (size_t j = r[0]; j < r[1]; ++j) {
+            low = std::min(low, series.YValue(j));
+            high = std::max(high, series.YValue(j));
+        }
+        const auto all = index.extentWithNulls(series, r[0], r[1]);
+        EXPECT_EQ(all.any, r[0] < r[1]);
+        if (all.any) {
+            EXPECT_EQ(all.low, low) << r[0] << ".." << r[1];
+            EXPECT_EQ(all.high, high) << r[0] << ".." << r[1];
+        }
     }
+}
+
+TEST(SeriesLodIndex, TheDataSetRebuildsItsIndexAfterAChange) {
+    TrendDataSet data = seriesOf(
+        600, [](size_t j) { return static_cast<double>(j); }, [](size_t) { return false; });
+    EXPECT_EQ(data.BlockIndex(data.Series(0)).extent(data.Series(0), 0, 600).high, 599);
+    const std::vector<double> value{5000};
+    const std::vector<uint8_t> null{0};
+    data.AddRow(1000.0, value, null);
+    EXPECT_EQ(data.BlockIndex(data.Series(0)).extent(data.Series(0), 0, 601).high, 5000);
 }
 
 TEST(SeriesLodIndex, AllNullBlocksHaveNoExtent) {
