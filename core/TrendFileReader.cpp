@@ -220,6 +220,7 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
                 file.lines[i] = dropLineEnd(file.lines[i]);
             }
             dataChunk(file, first);
+            observer_->rowsRead(rowsAccepted_);
         }
         if (atEnd) {
             break;

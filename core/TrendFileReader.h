@@ -79,6 +79,8 @@ public:
     virtual void fileLoaded(const FileLoaded&) {}
     // The run moved on to its next file, which will be added.
     virtual void advanced() {}
+    // After each part of a file: the rows taken so far in this load.
+    virtual void rowsRead(size_t /*rowsAccepted*/) {}
 };
 
 // The outcome of one load.

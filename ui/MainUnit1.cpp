@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -61,6 +62,24 @@ void showList(QListWidget* widget, const ListBoxModel& model) {
     if (model.ItemIndex() < 0) {
         widget->clearSelection();
     }
+}
+
+// Narrows, then shrinks, the label's font until sample fits its width.
+void fitFontToWidth(QLabel* label, const QString& sample) {
+    QFont font = label->font();
+    const int room = label->width() - 2 * label->margin() - 2;
+    for (int stretch :
+         {int(QFont::Unstretched), int(QFont::SemiCondensed), int(QFont::Condensed)}) {
+        font.setStretch(stretch);
+        if (QFontMetrics(font).horizontalAdvance(sample) <= room) {
+            label->setFont(font);
+            return;
+        }
+    }
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(sample) > room) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    label->setFont(font);
 }
 
 void setText(QLabel* label, const std::string& text) {
@@ -136,6 +155,11 @@ TrendChart& TForm1::chart() {
 void TForm1::startUp() {
     // The controls of the form description.
     ui_->setupUi(this);
+    escapeCaption_ = ui_->Label6->text();
+    // Smaller than the design size, the regions would lie over each other.
+    setMinimumSize(873, 701);
+    // The time of a point must fit its label whatever font stands in for the design's.
+    fitFontToWidth(ui_->Label9, QStringLiteral(" 2088/12/28 23:59:59.999"));
     ui_->Chart1->setRegional(regional_);
     popupMenu1_ = new QMenu(this);
     openFolder1_ = popupMenu1_->addAction(QStringLiteral("Open Folder"));
@@ -219,9 +243,23 @@ void TForm1::connectHandlers() {
     connect(f.Button7, &QPushButton::clicked, this, [this] { Button1Click(ui_->Button7); });
     connect(f.CheckBox3, &QCheckBox::clicked, this, &TForm1::CheckBox2Click);
     connect(f.ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
-    connect(f.ComboBox1, &QComboBox::currentIndexChanged, this,
+    // The entry the user picked is the selected one; typing leaves none selected, and a new
+    // list has none either, so "Delete Item from pull down" deletes only what the user chose.
+    connect(f.ComboBox1, &QComboBox::activated, this,
             [this](int index) { browser_.rootBox.ItemIndex = index; });
-    f.ComboBox1->installEventFilter(this);
+    connect(f.ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { browser_.rootBox.ItemIndex = -1; });
+    // Leaving the box is the focus moving to another control of this window: not the box's own
+    // drop-down list opening, nor another application taking the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        QComboBox* box = ui_->ComboBox1;
+        const bool wasInBox = old != nullptr && (old == box || box->isAncestorOf(old));
+        const bool nowOutside =
+            now != nullptr && now != box && !box->isAncestorOf(now) && now->window() == window();
+        if (wasInBox && nowOutside) {
+            ComboBox1Exit();
+        }
+    });
     // A selection or a tick the user makes reaches its model at once; the mirror writes the
     // models back with the widgets' signals blocked, so it never undoes what the user chose.
     for (auto [widget, model] :
@@ -411,12 +449,17 @@ void TForm1::replotChart() {
     ui_->Chart1->plot()->replot(QCustomPlot::rpQueuedReplot);
 }
 
+void TForm1::showLoadStatus(const QString& text) {
+    ui_->Label6->setText(text);
+    ui_->Label6->repaint();
+}
+
 void TForm1::refreshDuringRun(const RunProgress& progress) {
-    ui_->Chart1->Label4()->setText(QStringLiteral("%1   (%2 files, %3 rows read)")
-                                       .arg(toQ(state_.pointCountText))
-                                       .arg(progress.filesRead)
-                                       .arg(progress.rowsAccepted));
+    ui_->Chart1->Label4()->setText(toQ(state_.pointCountText));
     ui_->Chart1->Label4()->repaint();
+    showLoadStatus(QStringLiteral("%1 files, %2 rows read")
+                       .arg(progress.filesRead)
+                       .arg(progress.rowsAccepted));
     mirrorBrowser();
     ui_->Chart1->plot()->replot(QCustomPlot::rpImmediateRefresh);
     QCoreApplication::processEvents();
@@ -448,11 +491,24 @@ void TForm1::Button1Click(QObject* sender) {
             TForm1* form;
             ~RunEnd() {
                 form->runInProgress_ = false;
+                form->ui_->Label6->setText(form->escapeCaption_);
                 form->mirrorBrowser();
                 form->mirrorView();
             }
         } runEnd{this};
-        LoadAndShow(state_, reader_, request, runHooks, regional_);
+        // A long file shows the rows read so far, painted at once: the load takes no other
+        // events while a file is read.
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        qint64 shownAt = 0;
+        const auto rowsRead = [&](size_t rows) {
+            const qint64 now = sinceStart.elapsed();
+            if (now >= 500 && now - shownAt >= 100) {
+                shownAt = now;
+                showLoadStatus(QStringLiteral("%1 rows read").arg(rows));
+            }
+        };
+        LoadAndShow(state_, reader_, request, runHooks, regional_, rowsRead);
     });
 }
 
@@ -481,7 +537,6 @@ void TForm1::ComboBox1Exit() {
 
 void TForm1::Button11Click() {
     RunHandler(this, [&] {
-        browser_.rootBox.ItemIndex = ui_->ComboBox1->currentIndex();
         browser_.rootBox.Button11Click();
         mirrorBrowser();
     });
@@ -542,8 +597,11 @@ void TForm1::OpenFolder1Click() {
         return;
     }
     RunHandler(this, [&] {
-        trend::OpenFolder1Click(browser_);
+        const std::optional<std::string> failure = trend::OpenFolder1Click(browser_);
         mirrorBrowser();
+        if (failure) {
+            QMessageBox::warning(this, windowTitle(), toQ(*failure));
+        }
     });
 }
 
@@ -552,8 +610,11 @@ void TForm1::Edit1Click() {
         return;
     }
     RunHandler(this, [&] {
-        trend::Edit1Click(browser_);
+        const std::optional<std::string> failure = trend::Edit1Click(browser_);
         mirrorBrowser();
+        if (failure) {
+            QMessageBox::warning(this, windowTitle(), toQ(*failure));
+        }
     });
 }
 
@@ -680,9 +741,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && (watched == ui_->Edit4 || watched == ui_->Edit5 ||
                                               watched == ui_->Edit6 || watched == ui_->Edit7)) {
         return Edit4KeyPress(static_cast<QKeyEvent*>(event));
-    }
-    if (watched == ui_->ComboBox1 && event->type() == QEvent::FocusOut) {
-        ComboBox1Exit();
     }
     return QWidget::eventFilter(watched, event);
 }

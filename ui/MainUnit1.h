@@ -123,6 +123,8 @@ private:
     // A browser handler: widgets read, the model's command run, widgets written back.
     void browserCommand(void (FolderBrowser::*command)());
     void refreshDuringRun(const RunProgress& progress);
+    // Progress of a load, where it covers nothing: in place of the line about Escape.
+    void showLoadStatus(const QString& text);
     void replotChart();
 
     std::unique_ptr<Ui::TForm1> ui_;
@@ -140,6 +142,7 @@ private:
     QAction* openFolder1_ = nullptr;
     QAction* edit1_ = nullptr;
     QMenu* popupMenu2_ = nullptr;
+    QString escapeCaption_;
     QString summaryFolder_;
     QCursor originalCursor_;
     bool runInProgress_ = false;

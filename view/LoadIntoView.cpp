@@ -99,6 +99,15 @@ void LoadIntoView::loadFinished() {
     if (state_.hScaleIndex == kHScaleAuto) {
         state_.timeAxis.Automatic = true;
     }
+    AxisModel& axis = state_.timeAxis;
+    if (mode_ == LoadMode::Read && !axis.Automatic && data.SeriesCount() > 0 && data.Count() > 0) {
+        const auto times = data.times();
+        const auto inside = std::lower_bound(times.begin(), times.end(), axis.Minimum);
+        if (inside == times.end() || *inside > axis.Maximum) {
+            const double width = axis.Maximum - axis.Minimum;
+            axis.SetMinMax(data.MaxXValue() - width, data.MaxXValue());
+        }
+    }
     if (data.SeriesCount() > 0) {
         state_.lastTimeText = FormatDateTime(kPointTimePattern, data.MaxXValue(), regional_);
         const size_t n = data.Series(0).Count();
@@ -117,9 +126,17 @@ void LoadIntoView::loadFinished() {
     }
 }
 
+void LoadIntoView::rowsRead(size_t rowsAccepted) {
+    if (onRowsRead) {
+        onRowsRead(rowsAccepted);
+    }
+}
+
 LoadResult LoadAndShow(TrendViewState& state, TrendFileReader& reader, const LoadRequest& request,
-                       TrendRunHooks& hooks, const RegionalSettings& regional) {
-    LoadIntoView view(state, regional);
+                       TrendRunHooks& hooks, const RegionalSettings& regional,
+                       std::function<void(size_t)> onRowsRead) {
+    LoadIntoView view(state, regional, request.mode);
+    view.onRowsRead = std::move(onRowsRead);
     LoadResult result = reader.load(request, hooks, &view);
     result.rethrowError();
     view.loadFinished();

@@ -23,11 +23,17 @@ void closeChild() {
     childProcess.reset();
 }
 
-void launch(const std::optional<std::string>& commandLine) {
+std::optional<std::string> launch(const std::optional<std::string>& commandLine,
+                                  const std::string& what) {
     if (commandLine) {
         RunAndWait(*commandLine);
     }
     closeChild();
+    if (!commandLine || !lastStartFailure) {
+        return std::nullopt;
+    }
+    return what + " could not be started: " + lastStartFailure->program + ": " +
+           lastStartFailure->reason;
 }
 
 }  // namespace
@@ -48,12 +54,19 @@ std::optional<std::string> FileBrowserCommandLine(FolderBrowser& browser) {
     return "explorer.exe \"" + *path + "\"";
 }
 
-void Edit1Click(FolderBrowser& browser) {
-    launch(EditorCommandLine(browser));
+std::optional<std::string> Edit1Click(FolderBrowser& browser) {
+    const std::optional<std::string> commandLine = EditorCommandLine(browser);
+    std::string what = "No text editor";
+    if (commandLine && TextEditorProgram() == "xdg-open") {
+        what +=
+            " (none of gnome-text-editor, gedit, kate, kwrite, mousepad, xed and pluma was "
+            "found; xdg-open was tried instead)";
+    }
+    return launch(commandLine, what);
 }
 
-void OpenFolder1Click(FolderBrowser& browser) {
-    launch(FileBrowserCommandLine(browser));
+std::optional<std::string> OpenFolder1Click(FolderBrowser& browser) {
+    return launch(FileBrowserCommandLine(browser), "No file browser (xdg-open)");
 }
 
 }  // namespace trend

@@ -31,6 +31,10 @@ void FolderBrowser::Button3Click(const std::optional<std::string>& chosenFolder)
 
 void FolderBrowser::ComboBox1Change() {
     rootText = rootBox.Text;
+    if (rootText.empty()) {
+        deviceList.Assign({});  // no root is not the top of the file system
+        return;
+    }
     ListSubFolders(deviceList, rootFolder());
 }
 

@@ -142,10 +142,14 @@ void ReportLastError(const char* label) {
     std::fflush(stderr);
 }
 
+std::optional<StartFailure> lastStartFailure;
+
 int RunAndWait(const std::string& commandLine) {
+    lastStartFailure.reset();
     std::vector<std::string> arguments = LaunchArguments(commandLine);
     if (arguments.empty()) {
         errno = ENOENT;
+        lastStartFailure = StartFailure{std::string(), std::strerror(errno)};
         ReportLastError("CreateProcess");
         return -1;
     }
@@ -159,6 +163,7 @@ int RunAndWait(const std::string& commandLine) {
     const int started = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     if (started != 0) {
         errno = started;
+        lastStartFailure = StartFailure{arguments.front(), std::strerror(started)};
         ReportLastError("CreateProcess");
         return -1;
     }

@@ -22,6 +22,14 @@ extern std::optional<int> childProcess;
 // when a step failed. A child ended by signal s counts as exit code 128 + s.
 int RunAndWait(const std::string& commandLine);
 
+// Why the last RunAndWait could not start its child: the program it tried and the system's
+// reason; nullopt when the child was started.
+struct StartFailure {
+    std::string program;
+    std::string reason;
+};
+extern std::optional<StartFailure> lastStartFailure;
+
 // Writes "<label>: <text of errno>\n" to standard error.
 void ReportLastError(const char* label);
 

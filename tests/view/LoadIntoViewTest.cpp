@@ -282,9 +282,19 @@ TEST(TrendFileReader, TimeWindowFollowsTheEndOfTheData) {
     {
         ReaderHarness h;  // another file with no H Scale selection: the window stays
         h.read("two_columns.csv");
+        h.state.timeAxis.SetMinMax(at("2021/03/15 08:00:00"), at("2021/03/15 08:15:00"));
+        h.read("three_columns.csv");
+        EXPECT_DOUBLE_EQ(h.state.timeAxis.Maximum, at("2021/03/15 08:15:00"));
+    }
+    {
+        // ... unless none of the new data lies in it: then it follows the end of the data, so
+        // that the chart is not left blank.
+        ReaderHarness h;
+        h.read("two_columns.csv");
         h.state.timeAxis.SetMinMax(at("2021/03/15 08:00:00"), at("2021/03/15 08:10:00"));
         h.read("three_columns.csv");
-        EXPECT_DOUBLE_EQ(h.state.timeAxis.Maximum, at("2021/03/15 08:10:00"));
+        EXPECT_DOUBLE_EQ(h.state.timeAxis.Maximum, last);
+        EXPECT_NEAR(h.state.timeAxis.width(), 10.0 / 1440, 1e-9);
     }
     {
         ReaderHarness h;  // another file with a preset selected: the window moves to the end

@@ -209,6 +209,15 @@ TEST(FolderBrowser, DefaultRootIsTheFirstWithDeviceFoldersElseTheSecond) {
     }
 }
 
+TEST(FolderBrowser, AnEmptyRootListsNothing) {
+    trend::FolderBrowser browser;
+    browser.deviceList.Assign({"left over"});
+    browser.rootBox.Text = "";
+    browser.ComboBox1Change();
+    EXPECT_EQ(browser.deviceList.Count(), 0);
+    EXPECT_EQ(browser.rootText, "");
+}
+
 TEST(FolderBrowser, RootRaDuvavNamesTheSummaryFolderWhateverTheCurrentFolder) {
     trendtest::FolderTree tree;
     tree.folder("program/RaDuvav/TAG/2021");

@@ -175,7 +175,7 @@ TEST_F(ExternalViewerTest, EditStartsTheEditorWithThePathAsOneArgumentAndWaits) 
     fakeProgram("gedit");
     select("D_Trend_1.csv");
     trendtest::CapturedOutput output;
-    trend::Edit1Click(browser);
+    EXPECT_EQ(trend::Edit1Click(browser), std::nullopt);
     const std::string out = output.out();
     EXPECT_EQ(trendtest::readFile(argumentsFile()), folder + "/D_Trend_1.csv\n");
     EXPECT_NE(out.find("wait result=WAIT_OBJECT_0\nexitCode=0/0\n"), std::string::npos) << out;
@@ -191,12 +191,20 @@ TEST_F(ExternalViewerTest, OpenFolderStartsTheFileBrowserWithTheQuotedPath) {
     EXPECT_FALSE(trend::childProcess);
 }
 
-TEST_F(ExternalViewerTest, ViewerThatIsNotInstalledIsReportedOnStandardError) {
+TEST_F(ExternalViewerTest, ViewerThatIsNotInstalledIsReportedToTheUserAndOnStandardError) {
     select("sub");
     trendtest::CapturedOutput output;
-    trend::OpenFolder1Click(browser);
+    EXPECT_EQ(trend::OpenFolder1Click(browser),
+              "No file browser (xdg-open) could not be started: xdg-open: No such file or "
+              "directory");
     EXPECT_EQ(output.err(), "CreateProcess: No such file or directory\n");
     EXPECT_EQ(browser.FDataFolder, folder);
+
+    select("D_Trend_1.csv");  // no editor on PATH: xdg-open is tried, and is missing too
+    const std::optional<std::string> failure = trend::Edit1Click(browser);
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("none of gnome-text-editor, gedit"), std::string::npos) << *failure;
+    EXPECT_NE(failure->find("xdg-open: No such file or directory"), std::string::npos) << *failure;
 }
 
 }  // namespace
