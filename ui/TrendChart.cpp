@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "Mydatetimeunit.h"
 #include "QtText.h"
 #include "TrendLegendItem.h"
 #include "TrendSeriesPlottable.h"
@@ -55,6 +56,9 @@ TrendChart::TrendChart(QWidget* parent)
     plot_->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
     plot_->legend->setWrap(8);
     plot_->legend->setBorderPen(Qt::NoPen);
+    // An empty legend would otherwise cap the width of the layout column it shares with the
+    // plot, squeezing the plot into a strip when a file has no value columns.
+    plot_->legend->setMaximumSize(1 << 20, QWIDGETSIZE_MAX);
     plot_->legend->setBrush(Qt::NoBrush);
     plot_->axisRect()->setMargins(QMargins(0, 2, 0, 8));
 
@@ -82,6 +86,24 @@ void TrendChart::setRegional(const RegionalSettings& regional) {
     ticker_->setRegional(regional);
     leftTicker_->setRegional(regional);
     rightTicker_->setRegional(regional);
+}
+
+void TrendChart::layoutLegend() {
+    QCPLegend* legend = plot_->legend;
+    int widest = 1;
+    for (int i = 0; i < legend->elementCount(); ++i) {
+        if (const QCPLayoutElement* entry = legend->elementAt(i)) {
+            widest = std::max(widest, entry->minimumOuterSizeHint().width());
+        }
+    }
+    // As many entries a row as fit beside each other; the rows take room from the plot.
+    const int room = plot_->width() - legend->margins().left() - legend->margins().right();
+    const int columns =
+        std::max(1, (room + legend->columnSpacing()) / (widest + legend->columnSpacing()));
+    if (legend->wrap() != columns) {
+        legend->setWrap(columns);
+        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+    }
 }
 
 void TrendChart::showSeries(const TrendDataSet& dataSet) {
@@ -113,6 +135,7 @@ void TrendChart::showSeries(const TrendDataSet& dataSet) {
         }
         p->applySeriesFormat();
     }
+    layoutLegend();
 }
 
 namespace {
@@ -130,11 +153,18 @@ void TrendChart::showView(TrendViewState& state) {
         lines << toQ(line);
     }
     title_->setText(lines.join(QLatin1Char('\n')));
-    plot_->xAxis->setLabel(toQ(dataSet.DeviceTitle));
+    // The title row stays when there is no title: the window-end labels sit in it, below the
+    // time labels.
+    plot_->xAxis->setLabel(dataSet.DeviceTitle.empty() ? QStringLiteral(" ")
+                                                       : toQ(dataSet.DeviceTitle));
     if (state.timeAxis.Automatic && dataSet.SeriesCount() > 0 && dataSet.Count() > 0) {
         state.timeAxis.fitAutomatic(dataSet.MinXValue(), dataSet.MaxXValue());
     }
     applyAxis(plot_->xAxis, state.timeAxis);
+    const double joinLimit = GapJoinLimitDays(state);
+    for (TrendSeriesPlottable* p : plottables_) {
+        p->setJoinLimit(joinLimit);
+    }
     leftTicker_->setFormat(state.leftAxis.valueFormat);
     rightTicker_->setFormat(state.rightAxis.valueFormat);
     for (auto [axis, model] :
@@ -185,6 +215,14 @@ PlotPixels TrendChart::plotPixels() const {
 
 void TrendChart::setTimeLabelPattern(const std::string& pattern) {
     ticker_->setPattern(pattern);
+    // Ticks far enough apart for their labels, and none whose label would reach past either
+    // end of the axis into the value axes' labels.
+    const QCPRange range = plot_->xAxis->range();
+    const QString sample = toQ(FormatDateTime(pattern, range.center(), ticker_->regional()));
+    const int labelWidth = QFontMetrics(plot_->xAxis->tickLabelFont()).horizontalAdvance(sample);
+    const int axisWidth = std::max(1, plot_->axisRect()->width());
+    ticker_->setTickCount(std::max(1, axisWidth / (labelWidth + 12)));
+    ticker_->setEndMargin(range.size() * (labelWidth / 2.0 + 2.0) / axisWidth);
 }
 
 void TrendChart::repaintNow() {

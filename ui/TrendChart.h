@@ -56,6 +56,8 @@ protected:
 
 private:
     void placeLabels();
+    // Wraps the legend into as many rows as its entries need at the plot's width.
+    void layoutLegend();
 
     TrendPlot* plot_;
     QCPTextElement* title_;

@@ -168,6 +168,7 @@ void TrendSeriesPlottable::drawPoints(QCPPainter* painter, size_t from, size_t t
     QCPAxis* valueAxis = mValueAxis.data();
     auto nextNull = std::lower_bound(nulls.begin(), nulls.end(), static_cast<uint32_t>(from));
     QPolygonF line;
+    double lastTime = 0.0;
     std::vector<QPointF> drawn;
     drawn.reserve(to - from);
     auto flush = [&] {
@@ -184,6 +185,10 @@ void TrendSeriesPlottable::drawPoints(QCPPainter* painter, size_t from, size_t t
         }
         const QPointF p(clampPixel(keyAxis->coordToPixel(times[j])),
                         clampPixel(valueAxis->coordToPixel(values[j])));
+        if (!line.isEmpty() && tooFarApart(lastTime, times[j])) {
+            flush();  // a stretch without rows, where no file had a gap point
+        }
+        lastTime = times[j];
         line.append(p);
         drawn.push_back(p);
     }
@@ -220,6 +225,9 @@ void TrendSeriesPlottable::drawColumns(QCPPainter* painter, size_t from, size_t 
                              times.begin() + static_cast<std::ptrdiff_t>(to), columnEnd) -
             times.begin());
         end = std::max(end, j + 1);
+        if (j > from && tooFarApart(times[j - 1], times[j])) {
+            flush();
+        }
         const auto e = index.extent(*series_, j, end);
         const auto null = std::lower_bound(nulls.begin(), nulls.end(), static_cast<uint32_t>(j));
         const bool hasNull = null != nulls.end() && *null < end;

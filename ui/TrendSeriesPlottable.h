@@ -19,6 +19,8 @@ public:
     const TrendDataSet::SeriesPtr& series() const { return series_; }
     // Pen, pointer and visibility from the series' attributes.
     void applySeriesFormat();
+    // Two neighbouring points at least this far apart (days) are not joined; 0 joins all.
+    void setJoinLimit(double days) { joinLimit_ = days; }
     void paintLegendIcon(QCPPainter* painter, const QRectF& rect) const {
         drawLegendIcon(painter, rect);
     }
@@ -40,10 +42,14 @@ protected:
 private:
     const SeriesLodIndex& lod() const;
     void drawPoints(QCPPainter* painter, size_t from, size_t to) const;
+    bool tooFarApart(double earlier, double later) const {
+        return joinLimit_ > 0.0 && later - earlier >= joinLimit_;
+    }
     void drawColumns(QCPPainter* painter, size_t from, size_t to) const;
 
     // The window's data set, which lives as long as the window and so outlives the plot.
     const TrendDataSet& data_;
+    double joinLimit_ = 0.0;
     TrendDataSet::SeriesPtr series_;
     QCPScatterStyle pointer_;
 };

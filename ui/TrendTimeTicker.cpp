@@ -20,6 +20,14 @@ double TrendTimeTicker::getTickStep(const QCPRange& range) {
     return cleanMantissa(target) / 86400.0;
 }
 
+QVector<double> TrendTimeTicker::createTickVector(double tickStep, const QCPRange& range) {
+    QVector<double> ticks = QCPAxisTicker::createTickVector(tickStep, range);
+    ticks.removeIf([&](double tick) {
+        return tick < range.lower + endMargin_ || tick > range.upper - endMargin_;
+    });
+    return ticks;
+}
+
 int TrendTimeTicker::getSubTickCount(double) {
     return 0;
 }

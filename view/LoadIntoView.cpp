@@ -35,6 +35,7 @@ void LoadIntoView::columnTitlesRead(const std::vector<std::string>& titles) {
 
 void LoadIntoView::sampleIntervalFound(double seconds) {
     state_.sampleIntervalText = FloatToStr(seconds, regional_);
+    state_.sampleIntervalSeconds = seconds;
 }
 
 void LoadIntoView::fileLoaded(const FileLoaded& file) {

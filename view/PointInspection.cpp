@@ -33,7 +33,7 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
 // Whether the drawn line of series passes within tolerance of (x, y), looking at the points
 // first..last and the line pieces that join them to their neighbours.
 bool lineNear(const TrendDataSet& data, const TrendSeries& series, const PlotPixels& plot,
-              size_t first, size_t last, double x, double y, double tolerance) {
+              size_t first, size_t last, double x, double y, double tolerance, double joinLimit) {
     const AxisPixels& value = series.VertAxis == VertAxisSide::Right ? plot.right : plot.left;
     const auto times = data.times();
     const auto values = series.values();
@@ -53,8 +53,9 @@ bool lineNear(const TrendDataSet& data, const TrendSeries& series, const PlotPix
         }
         const double cx = plot.time.toPixel(times[j]);
         const double cy = value.toPixel(values[j]);
+        const bool joined = previousDrawn && times[j] - times[j - 1] < joinLimit;
         const double d =
-            previousDrawn ? segmentDistance(x, y, px, py, cx, cy) : std::hypot(x - cx, y - cy);
+            joined ? segmentDistance(x, y, px, py, cx, cy) : std::hypot(x - cx, y - cy);
         if (d <= tolerance) {
             return true;
         }
@@ -103,7 +104,7 @@ std::optional<SeriesHit> FindSeriesAt(const TrendViewState& state, const PlotPix
         if (!series.Active || series.Count() != times.size()) {
             continue;
         }
-        if (lineNear(data, series, plot, from, to, x, y, tolerance)) {
+        if (lineNear(data, series, plot, from, to, x, y, tolerance, GapJoinLimitDays(state))) {
             return SeriesHit{i, nearestInTime(times, plot.time.fromPixel(x))};
         }
     }

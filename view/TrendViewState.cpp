@@ -2,6 +2,8 @@
 
 #include "TrendErrors.h"
 
+#include <algorithm>
+
 namespace trend {
 
 std::string& ValueGrid::cell(int row) {
@@ -10,6 +12,11 @@ std::string& ValueGrid::cell(int row) {
                              std::to_string(RowCount()) + " rows)");
     }
     return Cells[static_cast<size_t>(row)];
+}
+
+double GapJoinLimitDays(const TrendViewState& state) {
+    const double d = static_cast<double>(state.FDecimationSeconds);
+    return std::max(2.0 * d + 10.0, 2.0 * state.sampleIntervalSeconds) / 86400.0;
 }
 
 }  // namespace trend

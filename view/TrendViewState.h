@@ -9,6 +9,13 @@
 
 namespace trend {
 
+struct TrendViewState;
+
+// The time span (days) from which the chart leaves two neighbouring points unjoined: the
+// reader's gap rule with the last load's decimation and sample interval. Files read one after
+// the other can leave such a stretch with no gap point in it.
+double GapJoinLimitDays(const TrendViewState& state);
+
 // The time of a point as the window shows it, with its leading blank.
 inline constexpr const char* kPointTimePattern = " yyyy'/'mm'/'dd hh':'nn':'ss'.'zzz";
 
@@ -37,8 +44,9 @@ struct TrendViewState {
     std::string pointCountText;
     std::string lastTimeText;        // time of the last point
     std::string sampleIntervalText;  // seconds
-    std::string leftTopText;         // proposed or typed upper limit of the left axis
-    std::string leftBottomText;      // proposed or typed lower limit of the left axis
+    double sampleIntervalSeconds = 0.0;
+    std::string leftTopText;     // proposed or typed upper limit of the left axis
+    std::string leftBottomText;  // proposed or typed lower limit of the left axis
     std::string rightTopText = "100.0";
     std::string rightBottomText = "0.0";
     std::string chartHint;  // value and time of the clicked point
