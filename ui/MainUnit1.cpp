@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include "BusyCursor.h"
@@ -46,7 +47,45 @@ int tagOf(const QObject* sender) {
     return sender != nullptr ? sender->property("tag").toInt() : 0;
 }
 
-void showList(QListWidget* widget, const ListBoxModel& model) {
+// A path cut in the middle to fit width pixels, keeping the last folder's name whole where it
+// fits at all.
+QString fittedPath(const QFontMetrics& metrics, const QString& path, int width) {
+    const QString middle = metrics.elidedText(path, Qt::ElideMiddle, width);
+    const QString last = path.section(QLatin1Char(kPathDelimiter), -1);
+    return middle.endsWith(last) ? middle : metrics.elidedText(path, Qt::ElideLeft, width);
+}
+
+// Draws each path of a list cut in the middle to the list's width, so that the levels of the
+// folder trail stay told apart by their last folders.
+class PathItemDelegate : public QStyledItemDelegate {
+public:
+    explicit PathItemDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::max(1, list_->viewport()->width()));
+        return size;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = fittedPath(option->fontMetrics, option->text, option->rect.width() - 6);
+    }
+
+private:
+    QListWidget* list_;
+};
+
+// Shows a path in a label of its region: cut to the label's room, whole in the tool tip.
+void showPath(QLabel* label, const std::string& path, int room) {
+    const QString text = toQ(path);
+    label->setText(fittedPath(label->fontMetrics(), text, room));
+    label->setToolTip(text != label->text() ? text : QString());
+}
+
+// Items hold the model's text; a list of paths shows them whole in their tool tips.
+void showList(QListWidget* widget, const ListBoxModel& model, bool paths = false) {
     const QSignalBlocker blocker(widget);
     bool same = widget->count() == model.Count();
     for (int i = 0; same && i < model.Count(); ++i) {
@@ -55,7 +94,10 @@ void showList(QListWidget* widget, const ListBoxModel& model) {
     if (!same) {
         widget->clear();
         for (const auto& name : model.Items()) {
-            widget->addItem(toQ(name));
+            auto* item = new QListWidgetItem(toQ(name), widget);
+            if (paths) {
+                item->setToolTip(item->text());
+            }
         }
     }
     widget->setCurrentRow(model.ItemIndex());
@@ -185,7 +227,10 @@ void TForm1::startUp() {
     gridFont.setPixelSize(12);
     ui_->StringGrid1->setFont(gridFont);
     ui_->StringGrid1->setColumnWidth(0, 40);
+    ui_->ListBox3->setItemDelegate(new PathItemDelegate(ui_->ListBox3));
     ui_->ListBox3->horizontalScrollBar()->setRange(0, 1000);
+    ui_->ListBox2->horizontalScrollBar()->setRange(0, 1000);
+    ui_->Label7->setWordWrap(false);
     QStringList hScaleCaptions;
     for (const HScalePreset& preset : HScalePresets()) {
         hScaleCaptions << QString::fromLatin1(preset.caption.data(),
@@ -376,11 +421,14 @@ void TForm1::mirrorBrowser() {
             f.ComboBox1->setEditText(toQ(browser_.rootBox.Text));
         }
     }
-    setText(f.Label1, browser_.rootText);
+    // The root label ends where the decimation presets begin.
+    const int besidePresets =
+        f.RadioButton1->mapTo(this, QPoint()).x() - f.Label1->mapTo(this, QPoint()).x() - 6;
+    showPath(f.Label1, browser_.rootText, std::min(f.Label1->width(), besidePresets));
     showList(f.ListBox1, browser_.deviceList);
     showList(f.ListBox2, browser_.entryList);
-    showList(f.ListBox3, browser_.folderTrail);
-    setText(f.Label7, browser_.openedFromFolder);
+    showList(f.ListBox3, browser_.folderTrail, true);
+    showPath(f.Label7, browser_.openedFromFolder, f.Label7->width());
     setText(f.Label8, browser_.openedFromName);
     setText(f.Label10, browser_.openedEntryName);
     const QSignalBlocker blocker(f.CheckBox1);

@@ -515,6 +515,69 @@ private slots:
         QVERIFY(errors_.isEmpty());
     }
 
+    void aSelectionTheUserMadeIsWhatTheNextCommandUses() {
+        Workplace place;
+        TForm1 form(place.programFile);
+        Ui::TForm1& f = form.form();
+        form.resize(873, 701);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        openPluginDay(form, place);
+        // Focus alone selects nothing: "ReadFile" then has no file to read.
+        f.ListBox2->setFocus();
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        QCOMPARE(form.state().chartTitle, std::vector<std::string>{"TChart"});
+        // A file picked, the focus through the root box, then "ReadFile": the picked file.
+        QListWidgetItem* second = f.ListBox2->item(1);
+        QTest::mouseClick(f.ListBox2->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          f.ListBox2->visualItemRect(second).center());
+        f.ComboBox1->setFocus();
+        f.Button1->setFocus();
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        QCOMPARE(form.state().chartTitle[0],
+                 std::string("TAG-101 2021/03/14 08:15:00 - 2021/03/14 08:16:00"));
+        // "Generic PLUG-IN" changed by hand stays changed after the focus leaves the root box.
+        QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
+        f.ComboBox1->setFocus();
+        f.Button1->setFocus();
+        QVERIFY(!f.CheckBox1->isChecked());
+        QVERIFY(!form.browser().pluginLayout);
+    }
+
+    void deleteFromTheHistoryNeedsAnEntryTheUserPicked() {
+        Workplace place;
+        TForm1 form(place.programFile);
+        Ui::TForm1& f = form.form();
+        const int entries = f.ComboBox1->count();
+        QVERIFY(entries > 2);
+        QTest::mouseClick(f.Button11, Qt::LeftButton);  // nothing picked since start-up
+        QCOMPARE(f.ComboBox1->count(), entries);
+        emit f.ComboBox1->activated(1);  // the user picks the second entry
+        const QString picked = f.ComboBox1->itemText(1);
+        QTest::mouseClick(f.Button11, Qt::LeftButton);
+        QCOMPARE(f.ComboBox1->count(), entries - 1);
+        QVERIFY(f.ComboBox1->findText(picked) < 0);
+        QTest::mouseClick(f.Button11, Qt::LeftButton);  // the pick was used up
+        QCOMPARE(f.ComboBox1->count(), entries - 1);
+    }
+
+    void onlyFocusOnAnotherControlLeavesTheRootBox() {
+        Workplace place;
+        TForm1 form(place.programFile);
+        Ui::TForm1& f = form.form();
+        form.resize(873, 701);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        f.ComboBox1->setFocus();
+        f.ComboBox1->setEditText(QStringLiteral("/half/typ"));
+        f.ComboBox1->showPopup();  // the drop-down takes the focus: not an exit
+        f.ComboBox1->hidePopup();
+        QVERIFY(f.ComboBox1->findText(QStringLiteral("/half/typ")) < 0);
+        f.ListBox1->setFocus();  // another control of the window: the exit
+        QVERIFY(f.ComboBox1->findText(QStringLiteral("/half/typ")) >= 0);
+        QCOMPARE(form.minimumSize(), QSize(873, 701));
+    }
+
 private:
     QStringList errors_;
 };

@@ -139,6 +139,17 @@ def png_size(data):
     return struct.unpack(">II", data[16:24])
 
 
+def colour_pixels(data, width, colour, area):
+    left, top, right, bottom = area
+    found = []
+    for y in range(top, bottom):
+        for x in range(left, right):
+            i = (y * width + x) * 4
+            if abs(data[i + 2] - colour[0]) + abs(data[i + 1] - colour[1]) + abs(data[i] - colour[2]) < 60:
+                found.append((x, y))
+    return found
+
+
 def close_window(d, window):
     protocols = d.intern_atom("WM_PROTOCOLS")
     delete = d.intern_atom("WM_DELETE_WINDOW")
@@ -192,6 +203,24 @@ def main():
         print(f"series pixels in the chart area: {pixels} (picture: {output_png})")
         if pixels < 100:
             fail("the chart shows no lines")
+
+        # The legend's check box beside "PV" hides its line and shows it again. The legend sits
+        # above the plot: its first entry's box lies just left of the first red line sample.
+        red = SERIES_COLOURS[0]
+        legend_band = (CHART_AREA[0], 73 + 20, CHART_AREA[2], 73 + 45)
+        samples = colour_pixels(data, 873, red, legend_band)
+        if not samples:
+            fail("no legend entry for PV")
+        sample_x, sample_y = min(samples)
+        plot_area = (CHART_AREA[0], 73 + 60, CHART_AREA[2], CHART_AREA[3])
+        shown = len(colour_pixels(data, 873, red, plot_area))
+        click(d, window, (sample_x - 8, sample_y))
+        hidden = len(colour_pixels(grab(window, 873, 701), 873, red, plot_area))
+        click(d, window, (sample_x - 8, sample_y))
+        again = len(colour_pixels(grab(window, 873, 701), 873, red, plot_area))
+        print(f"PV pixels in the plot: {shown} shown, {hidden} after unticking, {again} ticked again")
+        if not (shown > 100 and hidden < shown // 10 and again > shown // 2):
+            fail("the legend's check box does not hide and show the series")
 
         month = os.path.join(demo, "FT-101", "DIAGDATA", "2025", "11")
         first_file = sorted(os.listdir(month), key=str.upper)[0]
