@@ -445,6 +445,7 @@ private slots:
         QTest::mousePress(f.Chart1->plot(), Qt::LeftButton, Qt::NoModifier, pv);
         QTest::mouseRelease(f.Chart1->plot(), Qt::LeftButton, Qt::NoModifier, pv);
         QCOMPARE(f.Label9->text(), QStringLiteral(" 2021/03/15 08:16:00.000"));
+        QVERIFY(f.Label9->fontMetrics().horizontalAdvance(f.Label9->text()) <= f.Label9->width());
         QCOMPARE(f.StringGrid1->item(1, 0)->text(), QStringLiteral("  12.7"));
         QCOMPARE(f.StringGrid1->item(5, 0)->text(), QStringLiteral("  33.4"));
         QCOMPARE(f.Chart1->plot()->toolTip(), QStringLiteral("12.7 2021/03/15 08:16:00.000"));
@@ -576,6 +577,52 @@ private slots:
         f.ListBox1->setFocus();  // another control of the window: the exit
         QVERIFY(f.ComboBox1->findText(QStringLiteral("/half/typ")) >= 0);
         QCOMPARE(form.minimumSize(), QSize(873, 701));
+    }
+
+    void aStretchWithoutRowsIsNotBridgedByALine() {
+        // Two runs of minute rows with two hours between them and no gap point, as two files
+        // read one after the other leave them.
+        TrendViewState state;
+        state.data.Series(0).Format.Pointer.Visible = false;
+        for (int minute : {0, 1, 2, 3, 4, 5, 125, 126, 127, 128, 129, 130}) {
+            const std::vector<double> value{50.0};
+            state.data.AddRow(44000.0 + minute / 1440.0, value, std::vector<uint8_t>{0});
+        }
+        state.sampleIntervalSeconds = 60;
+        state.leftAxis.SetMinMax(0, 100);
+        TrendChart chart;
+        chart.resize(500, 300);
+        chart.show();
+        chart.showSeries(state.data);
+        chart.showView(state);
+        chart.repaintNow();
+        const QImage picture = chart.plot()->toPixmap().toImage();
+        const PlotPixels pixels = chart.plotPixels();
+        const int y = qRound(pixels.left.toPixel(50.0));
+        auto lineAt = [&](double minute) {
+            const int x = qRound(pixels.time.toPixel(44000.0 + minute / 1440.0));
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QColor c = picture.pixelColor(x, y + dy);
+                if (c.red() - c.green() > 60) {
+                    return true;  // the red line, not the background or the grey grid
+                }
+            }
+            return false;
+        };
+        QVERIFY(lineAt(2.5));
+        QVERIFY(lineAt(127.5));
+        QVERIFY(!lineAt(65));
+        state.sampleIntervalSeconds = 7200;  // a recording every two hours: no hole
+        chart.showView(state);
+        chart.repaintNow();
+        const QImage joined = chart.plot()->toPixmap().toImage();
+        const int x = qRound(pixels.time.toPixel(44000.0 + 65 / 1440.0));
+        bool line = false;
+        for (int dy = -2; dy <= 2; ++dy) {
+            const QColor c = joined.pixelColor(x, y + dy);
+            line = line || c.red() - c.green() > 60;
+        }
+        QVERIFY(line);
     }
 
 private:
