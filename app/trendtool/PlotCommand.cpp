@@ -139,6 +139,8 @@ int RunPlot(const std::vector<std::string>& args) {
     if (status != kExitOk) {
         return status;
     }
+    // Between the clicks the window draws, and an AddFile keeps the width the draw gave the
+    // time window; the picture shows the whole data or the window asked for instead.
     if (from || to) {
         const trend::TDateTime start = from.value_or(state.data.MinXValue());
         const trend::TDateTime end = to.value_or(state.data.MaxXValue());
@@ -147,6 +149,8 @@ int RunPlot(const std::vector<std::string>& args) {
                                   : "--to lies before the first point");
         }
         state.timeAxis.SetMinMax(start, end);
+    } else {
+        state.timeAxis.Automatic = true;
     }
 
     try {
