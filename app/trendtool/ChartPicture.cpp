@@ -10,10 +10,12 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <cstdio>
+#include <string>
 
 #include "ChartViewRules.h"
 #include "QtText.h"
 #include "TrendChart.h"
+#include "TrendErrors.h"
 #include "TrendPlot.h"
 #include "TrendViewerApplication.h"
 
@@ -47,7 +49,12 @@ QByteArray pngBytes(TrendChart& chart) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     // The plot widget with the labels over it, as the screen shows it.
-    chart.plot()->grab().save(&buffer, "PNG");
+    const QPixmap picture = chart.plot()->grab();
+    if (picture.isNull() || !picture.save(&buffer, "PNG")) {
+        throw trend::WriteError("cannot draw a picture of " +
+                                std::to_string(chart.plot()->width()) + " x " +
+                                std::to_string(chart.plot()->height()) + " pixels");
+    }
     return bytes;
 }
 
@@ -65,6 +72,10 @@ QByteArray pdfBytes(TrendChart& chart) {
                                      QMarginsF(0, 0, 0, 0)));
     // The plot is drawn as vectors; the labels over it are widgets of their own and follow.
     QCPPainter painter(&writer);
+    if (!painter.isActive()) {
+        throw trend::WriteError("cannot draw a PDF page of " + std::to_string(plot->width()) +
+                                " x " + std::to_string(plot->height()) + " pixels");
+    }
     plot->toPainter(&painter, plot->width(), plot->height());
     for (QLabel* label : {chart.Label4(), chart.Label2(), chart.Label3()}) {
         label->render(&painter, label->pos(), QRegion(), QWidget::DrawChildren);
