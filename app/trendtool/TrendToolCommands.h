@@ -25,10 +25,13 @@ int RunExport(const std::vector<std::string>& args);
 int RunInfo(const std::vector<std::string>& args);
 int RunAnalyze(const std::vector<std::string>& args);
 int RunVersion(const std::vector<std::string>& args);
+// Only in a build with the chart (TREND_BUILD_UI).
+int RunPlot(const std::vector<std::string>& args);
 
 extern const char* const kExportUsage;
 extern const char* const kInfoUsage;
 extern const char* const kAnalyzeUsage;
 extern const char* const kVersionUsage;
+extern const char* const kPlotUsage;
 
 }  // namespace trendtool

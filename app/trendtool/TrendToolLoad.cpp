@@ -92,7 +92,7 @@ void showFolder(trend::FolderBrowser& browser, const std::string& folder, bool d
     trend::ListFolderEntries(browser.entryList, folder, browser.FTrendFileMark);
 }
 
-int loadConsecutive(const ToolOptions& options, LoadedTrend& loaded) {
+int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const LoadStep& step) {
     const auto& words = options.positional();
     if (words.size() != 2) {
         throw UsageError("--consecutive takes FOLDER and one NAME, the first file of the run");
@@ -127,12 +127,9 @@ int loadConsecutive(const ToolOptions& options, LoadedTrend& loaded) {
     control.consecutive = [] { return true; };
     control.refreshIntervalText = [&request] { return request.decimationText; };
     trend::BrowserRunHooks hooks(browser, control);
-    const trend::RegionalSettings regional = trend::RegionalSettings::fromProcessLocale();
-    trend::TrendFileReader reader(loaded.data, regional);
+    trend::TrendFileReader reader(data, trend::RegionalSettings::fromProcessLocale());
     try {
-        const trend::LoadResult result = reader.load(request, hooks);
-        noteLoad(result, regional, loaded);
-        result.rethrowError();
+        const trend::LoadResult result = step(reader, request, hooks);
         if (result.filesRead == 0) {
             std::fprintf(stderr, "trendtool: cannot open %s\n",
                          trend::JoinPath(folder, name).c_str());
@@ -144,22 +141,19 @@ int loadConsecutive(const ToolOptions& options, LoadedTrend& loaded) {
     return kExitOk;
 }
 
-int loadClicks(const ToolOptions& options, LoadedTrend& loaded) {
+int loadClicks(const ToolOptions& options, trend::TrendDataSet& data, const LoadStep& step) {
     const auto& words = options.positional();
     const std::string& folder = words[0];
     trend::LoadRequest request;
     request.decimationText = options.value("decimation").value_or("0");
     request.rowLimitText = kDefaultRowLimit;
-    const trend::RegionalSettings regional = trend::RegionalSettings::fromProcessLocale();
-    trend::TrendFileReader reader(loaded.data, regional);
+    trend::TrendFileReader reader(data, trend::RegionalSettings::fromProcessLocale());
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string path = trend::JoinPath(folder, words[i]);
         request.mode = i == 1 ? trend::LoadMode::Read : trend::LoadMode::Add;
         trend::SingleFileHooks hooks(path);
         try {
-            const trend::LoadResult result = reader.load(request, hooks);
-            noteLoad(result, regional, loaded);
-            result.rethrowError();
+            const trend::LoadResult result = step(reader, request, hooks);
             if (result.filesRead == 0) {
                 std::fprintf(stderr, "trendtool: cannot open %s\n", path.c_str());
                 return kExitLoadFailed;
@@ -174,6 +168,18 @@ int loadClicks(const ToolOptions& options, LoadedTrend& loaded) {
 }  // namespace
 
 int LoadTrend(const ToolOptions& options, LoadedTrend& loaded) {
+    const trend::RegionalSettings regional = trend::RegionalSettings::fromProcessLocale();
+    return LoadTrend(options, loaded.data,
+                     [&](trend::TrendFileReader& reader, const trend::LoadRequest& request,
+                         trend::TrendRunHooks& hooks) {
+                         const trend::LoadResult result = reader.load(request, hooks);
+                         noteLoad(result, regional, loaded);
+                         result.rethrowError();
+                         return result;
+                     });
+}
+
+int LoadTrend(const ToolOptions& options, trend::TrendDataSet& data, const LoadStep& step) {
     const auto& words = options.positional();
     if (words.size() < 2) {
         throw UsageError("FOLDER and at least one NAME are needed");
@@ -183,11 +189,12 @@ int LoadTrend(const ToolOptions& options, LoadedTrend& loaded) {
         throw UsageError(
             "--diagdata and --row-limit belong to a consecutive run: add --consecutive");
     }
-    if (int status = consecutive ? loadConsecutive(options, loaded) : loadClicks(options, loaded);
+    if (int status =
+            consecutive ? loadConsecutive(options, data, step) : loadClicks(options, data, step);
         status != kExitOk) {
         return status;
     }
-    const trend::TrendDataSet& chart = loaded.data;
+    const trend::TrendDataSet& chart = data;
     if (chart.SeriesCount() == 0 || chart.Series(0).Count() == 0) {
         std::fprintf(stderr, "trendtool: nothing loaded: %s\n",
                      chart.SeriesCount() == 0 ? "the files have no value column"

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ToolOptions.h"
 #include "TrendDataSet.h"
+#include "TrendFileReader.h"
 
 namespace trendtool {
 
@@ -25,5 +27,15 @@ struct LoadedTrend {
     int decimationSeconds = 0;
 };
 int LoadTrend(const ToolOptions& options, LoadedTrend& loaded);
+
+// One click's load: the reader (over the data set being loaded), the click's request and the
+// hooks that give it its files. Raises the error that ended the load.
+using LoadStep = std::function<trend::LoadResult(trend::TrendFileReader& reader,
+                                                 const trend::LoadRequest& request,
+                                                 trend::TrendRunHooks& hooks)>;
+
+// As above, loading into data with step for every click, so that a caller can show each load
+// as the window does.
+int LoadTrend(const ToolOptions& options, trend::TrendDataSet& data, const LoadStep& step);
 
 }  // namespace trendtool

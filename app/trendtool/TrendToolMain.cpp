@@ -18,6 +18,10 @@ const std::vector<Command>& Commands() {
          RunInfo},
         {"analyze", "compute the trend analysis indicators of the first two columns", kAnalyzeUsage,
          RunAnalyze},
+#ifdef TRENDTOOL_PLOT
+        {"plot", "draw the loaded trend's chart, as the viewer shows it, into a PNG or PDF file",
+         kPlotUsage, RunPlot},
+#endif
         {"version", "print the file version of a program file", kVersionUsage, RunVersion},
     };
     return commands;
@@ -66,6 +70,14 @@ int main(int argc, char** argv) {
             return kExitUsage;
         }
     }
+#ifndef TRENDTOOL_PLOT
+    if (name == "plot") {
+        std::fprintf(stderr,
+                     "trendtool plot: this trendtool was built without the chart "
+                     "(TREND_BUILD_UI=OFF)\n");
+        return kExitUsage;
+    }
+#endif
     std::fprintf(stderr, "trendtool: unknown command '%s'\n\n", name.c_str());
     printHelp();
     return kExitUsage;

@@ -1,0 +1,122 @@
+#include "ChartPicture.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QLabel>
+#include <QLayout>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <cstdio>
+#include <string>
+
+#include "ChartViewRules.h"
+#include "QtText.h"
+#include "TrendChart.h"
+#include "TrendErrors.h"
+#include "TrendPlot.h"
+#include "TrendViewerApplication.h"
+
+namespace trendtool {
+namespace {
+
+// The toolkit's own options: a picture is drawn the same with or without a display, so the
+// offscreen platform is taken whatever QT_QPA_PLATFORM says.
+int gArgc = 3;
+char gProgram[] = "trendtool";
+char gPlatformOption[] = "-platform";
+char gPlatform[] = "offscreen";
+char* gArgv[] = {gProgram, gPlatformOption, gPlatform, nullptr};
+
+// What the window does to its chart before a draw: series, title and axes from the view
+// state, the time label pattern for the window's width, the texts at the window's ends and
+// the point count.
+void showState(TrendChart& chart, trend::TrendViewState& state,
+               const trend::RegionalSettings& regional) {
+    chart.showSeries(state.data);
+    chart.showView(state);
+    chart.setTimeLabelPattern(trend::BottomAxisLabelPattern(state.timeAxis));
+    const auto [left, right] = trend::WindowEndTexts(state.timeAxis, regional);
+    chart.Label2()->setText(trend::toQ(left));
+    chart.Label3()->setText(trend::toQ(right));
+    chart.Label4()->setText(trend::toQ(state.pointCountText));
+}
+
+QByteArray pngBytes(TrendChart& chart) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // The plot widget with the labels over it, as the screen shows it.
+    const QPixmap picture = chart.plot()->grab();
+    if (picture.isNull() || !picture.save(&buffer, "PNG")) {
+        throw trend::WriteError("cannot draw a picture of " +
+                                std::to_string(chart.plot()->width()) + " x " +
+                                std::to_string(chart.plot()->height()) + " pixels");
+    }
+    return bytes;
+}
+
+QByteArray pdfBytes(TrendChart& chart) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    trend::TrendPlot* plot = chart.plot();
+    const int dpi = plot->logicalDpiX();
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("trendtool"));
+    writer.setResolution(dpi);
+    const QSizeF points(plot->width() * 72.0 / dpi, plot->height() * 72.0 / dpi);
+    writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    // The plot is drawn as vectors; the labels over it are widgets of their own and follow.
+    QCPPainter painter(&writer);
+    if (!painter.isActive()) {
+        throw trend::WriteError("cannot draw a PDF page of " + std::to_string(plot->width()) +
+                                " x " + std::to_string(plot->height()) + " pixels");
+    }
+    plot->toPainter(&painter, plot->width(), plot->height());
+    for (QLabel* label : {chart.Label4(), chart.Label2(), chart.Label3()}) {
+        label->render(&painter, label->pos(), QRegion(), QWidget::DrawChildren);
+    }
+    painter.end();
+    return bytes;
+}
+
+}  // namespace
+
+std::string DrawChartPicture(trend::TrendViewState& state, const trend::RegionalSettings& regional,
+                             PictureFormat format, int width, int height) {
+    // The toolkit's notes about the missing display and runtime folder mean nothing to a script
+    // that only wants the picture; its errors still reach standard error.
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtCriticalMsg || type == QtFatalMsg) {
+                std::fprintf(stderr, "trendtool: %s\n", message.toLocal8Bit().constData());
+            }
+        });
+    struct RestoreHandler {
+        QtMessageHandler handler;
+        ~RestoreHandler() { qInstallMessageHandler(handler); }
+    } restore{previous};
+    QApplication app(gArgc, gArgv);
+    QApplication::setFont(trend::TrendViewerApplication::windowFont());
+    TrendChart chart;
+    chart.setRegional(regional);
+    // The picture is the plot alone, without the scroll bars beside and below it.
+    chart.resize(width + chart.ScrollBar2()->sizeHint().width(),
+                 height + chart.ScrollBar1()->sizeHint().height());
+    // A small picture squeezes the plot's layout and the scroll bars rather than grow.
+    chart.plot()->setMinimumSize(1, 1);
+    chart.ScrollBar1()->setMinimumWidth(1);
+    chart.ScrollBar2()->setMinimumHeight(1);
+    chart.show();
+    QCoreApplication::processEvents();
+    showState(chart, state, regional);
+    chart.plot()->replot(QCustomPlot::rpImmediateRefresh);
+    const QByteArray bytes = format == PictureFormat::Png ? pngBytes(chart) : pdfBytes(chart);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+}  // namespace trendtool
