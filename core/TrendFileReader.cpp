@@ -1,6 +1,8 @@
 #include "TrendFileReader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -152,6 +154,7 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
     }
 
     TrendDataSet& chart = data_;
+    tail_ = FileTail{};
     previousTime_ = 0.0;
     file.seriesCount = chart.SeriesCount();
     if (mode_ == LoadMode::Read) {
@@ -172,6 +175,8 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
     }
     size_t have = 0;
     bool reserved = false;
+    uint64_t bufferStart = 0;  // offset in the file of buffer[0]
+    uint64_t completeEnd = 0;  // offset just past the last line end
     for (;;) {
         const size_t got = std::fread(buffer.data() + have, 1, buffer.size() - have, handle.get());
         have += got;
@@ -192,6 +197,7 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
             file.lines.emplace_back(buffer.data() + start, stop - start);
             start = stop;
         }
+        completeEnd = bufferStart + start;
         if (atEnd && start < have) {
             file.lines.emplace_back(buffer.data() + start, have - start);
             start = have;
@@ -226,11 +232,19 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
             break;
         }
         std::memmove(buffer.data(), buffer.data() + start, have - start);
+        bufferStart += start;
         have -= start;
         if (have == buffer.size()) {
             buffer.resize(buffer.size() * 2);  // a line longer than the buffer is read whole
         }
     }
+    tail_.path = openPath;
+    tail_.device = static_cast<uint64_t>(info.st_dev);
+    tail_.inode = static_cast<uint64_t>(info.st_ino);
+    tail_.completeEnd = completeEnd;
+    tail_.endedMidLine = have > 0 && buffer[have - 1] != '\n';
+    tail_.lineNumber = file.lineNumber;
+    tail_.valid = true;
     return true;
 }
 
@@ -480,6 +494,67 @@ void TrendFileReader::fileDone() {
     file.sameFileAsLastRead = filePath_ == lastReadFile_;
     lastReadFile_ = filePath_;
     observer_->fileLoaded(file);
+}
+
+FollowOutcome TrendFileReader::readAppended(LoadObserver* observer, LoadResult& result) {
+    if (!tail_.valid || tail_.endedMidLine || tail_.lineNumber < 4) {
+        return FollowOutcome::ReadAgain;
+    }
+    const std::string fsPath = ToFileSystemPath(tail_.path);
+    const int fd = ::open(fsPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return FollowOutcome::ReadAgain;
+    }
+    FilePtr handle(::fdopen(fd, "rb"));
+    if (!handle) {
+        ::close(fd);
+        return FollowOutcome::ReadAgain;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<uint64_t>(info.st_dev) != tail_.device ||
+        static_cast<uint64_t>(info.st_ino) != tail_.inode ||
+        static_cast<uint64_t>(info.st_size) < tail_.completeEnd) {
+        return FollowOutcome::ReadAgain;  // replaced or cut short: read from the start
+    }
+    if (static_cast<uint64_t>(info.st_size) == tail_.completeEnd) {
+        return FollowOutcome::Unchanged;
+    }
+    if (::fseeko(handle.get(), static_cast<off_t>(tail_.completeEnd), SEEK_SET) != 0) {
+        return FollowOutcome::ReadAgain;
+    }
+    std::string grown(static_cast<size_t>(info.st_size) - tail_.completeEnd, '\0');
+    grown.resize(std::fread(grown.data(), 1, grown.size(), handle.get()));
+    // Only complete lines: the recorder may be writing the last one.
+    const size_t complete = grown.rfind('\n');
+    if (complete == std::string::npos) {
+        return FollowOutcome::Unchanged;
+    }
+    observer_ = observer != nullptr ? observer : &silent_;
+    rowsAccepted_ = 0;
+    FileContext file;
+    file.openPath = tail_.path;
+    file.lineNumber = tail_.lineNumber;
+    file.seriesCount = data_.SeriesCount();
+    size_t start = 0;
+    while (start <= complete) {
+        const size_t stop = grown.find('\n', start) + 1;
+        file.lines.push_back(dropLineEnd(std::string_view(grown).substr(start, stop - start)));
+        start = stop;
+    }
+    try {
+        dataChunk(file, 0);
+        data_.commitPending();
+        tail_.completeEnd += complete + 1;
+        tail_.lineNumber = file.lineNumber;
+    } catch (...) {
+        data_.commitPending();
+        tail_.valid = false;
+        result.error = std::current_exception();
+    }
+    result.rowsAccepted = rowsAccepted_;
+    observer_ = &silent_;
+    return FollowOutcome::Appended;
 }
 
 }  // namespace trend

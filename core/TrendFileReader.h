@@ -100,6 +100,13 @@ struct LoadResult {
     }
 };
 
+// What following the file read last found.
+enum class FollowOutcome {
+    Unchanged,  // no new complete line
+    Appended,   // new lines were read (the result says how many rows, or the error)
+    ReadAgain,  // the file was replaced, cut short or ended mid-line: read it from the start
+};
+
 // Loads trend files into a data set: the selected file, and in a consecutive run the files
 // after it. Keeps the path of the file read last for the life of the loader.
 class TrendFileReader {
@@ -115,6 +122,13 @@ public:
 
     // Upper case, for comparison only.
     const std::string& lastReadFile() const { return lastReadFile_; }
+
+    // The file read last, as it was opened; empty until a file has been read to its end.
+    const std::string& followedFile() const { return tail_.valid ? tail_.path : empty_; }
+    // Reads the complete lines the file read last has gained since, with the row rules carried
+    // on from its last row (decimation, gaps, null marks), so that the data set equals what
+    // reading the grown file once gives. A line without its line end is left for later.
+    FollowOutcome readAppended(LoadObserver* observer, LoadResult& result);
 
 private:
     struct FileContext;
@@ -142,6 +156,19 @@ private:
     LoadObserver silent_;
     LoadObserver* observer_ = &silent_;
     std::string lastReadFile_;
+
+    // Where the file read last ended, for following it as it grows.
+    struct FileTail {
+        bool valid = false;
+        std::string path;
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        uint64_t completeEnd = 0;  // offset just past its last line end
+        bool endedMidLine = false;
+        long lineNumber = 0;
+    };
+    FileTail tail_;
+    std::string empty_;
 
     // Working state of one load.
     FieldSplitter splitter_;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "PlatformPath.h"
 #include "TrendErrors.h"
 #include "TrendFileFixtures.h"
@@ -84,6 +88,94 @@ TEST(TrendFileReader, NothingSelectedReadsNothing) {
     EXPECT_EQ(result.filesRead, 0u);
     EXPECT_FALSE(result.sampleInterval);
     EXPECT_FALSE(result.deviceTitle);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::vector<double>> columnsOf(const TrendDataSet& data) {
+    std::vector<std::vector<double>> columns{
+        std::vector<double>(data.times().begin(), data.times().end())};
+    for (size_t i = 0; i < data.SeriesCount(); ++i) {
+        const auto values = data.Series(i).values();
+        columns.emplace_back(values.begin(), values.end());
+        const auto nulls = data.Series(i).nullIndices();
+        columns.emplace_back(nulls.begin(), nulls.end());
+    }
+    return columns;
+}
+
+// A file that grows in steps, one of which ends in the middle of a line and one in the middle
+// of a two-byte character, read on as it grows: the data set equals reading the whole file once,
+// gap points, decimation and null marks included.
+TEST(TrendFileReader, FollowingAGrowingFileEqualsReadingItOnce) {
+    const std::string header = crlfLines({"a", "b", "GROW 2021/03/15", "Date Time,PV,SV"});
+    std::string rows;
+    for (int i = 0; i < 40; ++i) {
+        const int minute = i < 20 ? i : i + 30;  // a hole of half an hour
+        char line[96];
+        std::snprintf(line, sizeof line, "2021/03/15 %02d:%02d:00,%d.5,%s\r\n", 8 + minute / 60,
+                      minute % 60, i, i % 7 == 3 ? "N" : "12");
+        rows += line;
+    }
+    rows += "2021/03/15 10:00:00,1,\xc3\xa9\r\n";  // a two-byte character: no number
+    for (const std::string decimation : {"0", "120"}) {
+        TempFolder folder;
+        const std::string whole = header + rows;
+        const std::string path = folder.write("grow.csv", whole);
+        TrendDataSet once;
+        TrendFileReader onceReader(once);
+        SingleFileHooks onceHooks(path);
+        const LoadResult all = onceReader.load({decimation, "100000", LoadMode::Read}, onceHooks);
+        ASSERT_TRUE(all.error) << "the last line holds no number";
+
+        const size_t steps[] = {header.size() + 100, header.size() + 101, header.size() + 900,
+                                whole.size() - 3, whole.size()};
+        const size_t twoRows = whole.find('\n', whole.find('\n', header.size()) + 1) + 1;
+        folder.write("grow.csv", whole.substr(0, twoRows));
+        TrendDataSet followed;
+        TrendFileReader reader(followed);
+        SingleFileHooks hooks(path);
+        ASSERT_FALSE(reader.load({decimation, "100000", LoadMode::Read}, hooks).error);
+        LoadResult last;
+        for (size_t size : steps) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, size);
+            LoadResult round;
+            const FollowOutcome outcome = reader.readAppended(nullptr, round);
+            if (outcome == FollowOutcome::ReadAgain) {
+                round = reader.load({decimation, "100000", LoadMode::Read}, hooks);
+            }
+            if (round.error) {
+                last = round;
+                break;
+            }
+        }
+        ASSERT_TRUE(last.error) << "the bad last line is met when it is complete";
+        EXPECT_EQ(columnsOf(followed), columnsOf(once)) << "decimation " << decimation;
+    }
+}
+
+TEST(TrendFileReader, AFileReplacedOrCutShortIsReadAgain) {
+    TempFolder folder;
+    const std::string text = crlfLines({"a", "b", "T 2021/03/15", "Date Time,PV",
+                                        "2021/03/15 08:00:00,1", "2021/03/15 08:01:00,2"});
+    const std::string path = folder.write("f.csv", text);
+    TrendDataSet data;
+    TrendFileReader reader(data);
+    SingleFileHooks hooks(path);
+    ASSERT_FALSE(reader.load({"0", "100000", LoadMode::Read}, hooks).error);
+    LoadResult round;
+    EXPECT_EQ(reader.readAppended(nullptr, round), FollowOutcome::Unchanged);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "2021/03/15 08:02:0";
+    EXPECT_EQ(reader.readAppended(nullptr, round), FollowOutcome::Unchanged) << "half a line";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << text.substr(0, text.rfind('\n', text.size() - 3) + 1);  // the last row taken back
+    EXPECT_EQ(reader.readAppended(nullptr, round), FollowOutcome::ReadAgain);
+    ASSERT_FALSE(reader.load({"0", "100000", LoadMode::Read}, hooks).error);
+    // A new file put in its place, as a recorder that rewrites its file does.
+    std::filesystem::rename(folder.write("f.new", text + text.substr(text.rfind("2021"))), path);
+    EXPECT_EQ(reader.readAppended(nullptr, round), FollowOutcome::ReadAgain);
 }
 
 }  // namespace
