@@ -155,6 +155,7 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
 
     TrendDataSet& chart = data_;
     tail_ = FileTail{};
+    tail_.path = openPath;
     previousTime_ = 0.0;
     file.seriesCount = chart.SeriesCount();
     if (mode_ == LoadMode::Read) {

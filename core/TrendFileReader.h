@@ -124,7 +124,7 @@ public:
     const std::string& lastReadFile() const { return lastReadFile_; }
 
     // The file read last, as it was opened; empty until a file has been read to its end.
-    const std::string& followedFile() const { return tail_.valid ? tail_.path : empty_; }
+    const std::string& followedFile() const { return tail_.path; }
     // Reads the complete lines the file read last has gained since, with the row rules carried
     // on from its last row (decimation, gaps, null marks), so that the data set equals what
     // reading the grown file once gives. A line without its line end is left for later.
@@ -168,7 +168,6 @@ private:
         long lineNumber = 0;
     };
     FileTail tail_;
-    std::string empty_;
 
     // Working state of one load.
     FieldSplitter splitter_;

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "BusyCursor.h"
 #include "ChartViewRules.h"
@@ -26,6 +28,8 @@
 #include "ErrorBox.h"
 #include "ExternalViewer.h"
 #include "FileFromDesktop.h"
+#include "FolderScan.h"
+#include "FolderScanCache.h"
 #include "HScalePresets.h"
 #include "LoadIntoView.h"
 #include "Mydatetimeunit.h"
@@ -198,6 +202,17 @@ void TForm1::startUp() {
     // The controls of the form description.
     ui_->setupUi(this);
     escapeCaption_ = ui_->Label6->text();
+    // "follow" sits beside "consecutive mode" in the room its caption leaves.
+    ui_->CheckBox3->resize(130, ui_->CheckBox3->height());
+    followBox_ = new QCheckBox(QStringLiteral("follow"), ui_->Panel5);
+    followBox_->setObjectName(QStringLiteral("FollowBox"));
+    followBox_->setGeometry(140, ui_->CheckBox3->y(), 76, ui_->CheckBox3->height());
+    followBox_->setToolTip(
+        QStringLiteral("Show new rows of the file read last as they are "
+                       "recorded (F5)"));
+    followWatcher_ = new QFileSystemWatcher(this);
+    followTimer_ = new QTimer(this);
+    followTimer_->setInterval(500);
     // Smaller than the design size, the regions would lie over each other.
     setMinimumSize(873, 701);
     // The time of a point must fit its label whatever font stands in for the design's.
@@ -364,6 +379,11 @@ void TForm1::connectHandlers() {
     connect(f.Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(f.Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(f.Button12, &QPushButton::clicked, this, &TForm1::Button12Click);
+    connect(followBox_, &QCheckBox::toggled, this, &TForm1::setFollowing);
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
+            [this] { followBox_->toggle(); });
+    connect(followWatcher_, &QFileSystemWatcher::fileChanged, this, &TForm1::followTick);
+    connect(followTimer_, &QTimer::timeout, this, &TForm1::followTick);
 
     TrendChart* chart = f.Chart1;
     chart->plot()->pressHandler = [this](QMouseEvent* event) { return Chart1ClickSeries(event); };
@@ -935,6 +955,85 @@ void TForm1::Button4Click() {
         TTrendAnalisys analysis(this, state_.data, regional_);
         analysis.exec();
     });
+}
+
+void TForm1::setFollowing(bool on) {
+    if (on == following_) {
+        return;
+    }
+    following_ = on;
+    if (!followWatcher_->files().isEmpty()) {
+        followWatcher_->removePaths(followWatcher_->files());
+    }
+    if (!on) {
+        followTimer_->stop();
+        return;
+    }
+    // The watcher answers at once where the file system tells of changes; the slow poll
+    // stands in where it does not, and notices the next file of the recorder.
+    if (!reader_.followedFile().empty()) {
+        followWatcher_->addPath(toQ(ToFileSystemPath(reader_.followedFile())));
+    }
+    followTimer_->start();
+    followTick();
+}
+
+void TForm1::followTick() {
+    if (!following_ || runInProgress_) {
+        return;
+    }
+    const std::string followed = reader_.followedFile();
+    if (followed.empty()) {
+        return;  // nothing read yet: following starts with the next file read
+    }
+    std::string problem;
+    try {
+        const bool windowAtEnd = WindowShowsTheEnd(state_);
+        LoadResult result;
+        const FollowOutcome outcome = reader_.readAppended(nullptr, result);
+        if (outcome == FollowOutcome::Appended) {
+            ShowFollowedRows(state_, regional_, windowAtEnd);
+            result.rethrowError();
+        } else if (outcome == FollowOutcome::ReadAgain) {
+            SingleFileHooks hooks(followed);
+            LoadAndShow(state_, reader_, {fromQ(ui_->Edit2->text()), "100000", LoadMode::Read},
+                        hooks, regional_);
+        } else {
+            // The recorder's next file, found as the file advance of a run finds it.
+            FolderBrowser next = browser_;
+            FolderScanCache walk;
+            if (!OpenFileFromDesktop(next, followed) && next.AdvanceToNextFile(walk)) {
+                const std::optional<std::string> path = next.SelectedFilePath();
+                if (path && *path != followed && std::filesystem::is_regular_file(*path)) {
+                    SingleFileHooks hooks(*path);
+                    LoadAndShow(state_, reader_,
+                                {fromQ(ui_->Edit2->text()), "100000", LoadMode::Add}, hooks,
+                                regional_);
+                    browser_ = next;
+                    mirrorBrowser();
+                }
+            }
+        }
+        if (reader_.followedFile() != followed && !reader_.followedFile().empty()) {
+            followWatcher_->removePaths(followWatcher_->files());
+            followWatcher_->addPath(toQ(ToFileSystemPath(reader_.followedFile())));
+        } else if (followWatcher_->files().isEmpty()) {
+            followWatcher_->addPath(toQ(ToFileSystemPath(followed)));  // re-created files
+        }
+    } catch (const std::exception& error) {
+        problem = error.what();
+    }
+    mirrorViewTexts();
+    replotChart();
+    if (!problem.empty()) {
+        // Shown once, where it covers nothing; following stops until it is switched on again.
+        followBox_->setChecked(false);
+        const QString text = QStringLiteral("follow stopped: ") + toQ(problem);
+        ui_->Label6->setText(
+            ui_->Label6->fontMetrics().elidedText(text, Qt::ElideRight, ui_->Label6->width()));
+        ui_->Label6->setToolTip(text);
+        std::fprintf(stderr, "follow stopped: %s\n", problem.c_str());
+    }
 }
 
 }  // namespace trend

@@ -20,6 +20,9 @@ class TForm1;
 }
 
 class QMenu;
+class QCheckBox;
+class QFileSystemWatcher;
+class QTimer;
 class QKeyEvent;
 class QMouseEvent;
 class QAction;
@@ -99,6 +102,10 @@ public:
     void Button5Click();
     void Button6Click();
     void Button12Click();
+    // Follow mode: the file read last is watched and its new rows are shown as they come.
+    void setFollowing(bool on);
+    void followTick();
+    bool following() const { return following_; }
     void RadioButton1Click(QObject* sender);
     void Edit2Change();
     // Opens the trend analysis window modally over the loaded trend.
@@ -143,6 +150,10 @@ private:
     QAction* edit1_ = nullptr;
     QMenu* popupMenu2_ = nullptr;
     QString escapeCaption_;
+    QCheckBox* followBox_ = nullptr;
+    QFileSystemWatcher* followWatcher_ = nullptr;
+    QTimer* followTimer_ = nullptr;
+    bool following_ = false;
     QString summaryFolder_;
     QCursor originalCursor_;
     bool runInProgress_ = false;

@@ -22,6 +22,7 @@ void LoadIntoView::loadStarted(int decimationSeconds, long long rowLimit) {
 
 void LoadIntoView::deviceTitleRead(const std::string& title, LoadMode) {
     state_.chartTitle = {title};
+    state_.chartTitleDevice = title;
 }
 
 void LoadIntoView::columnTitlesRead(const std::vector<std::string>& titles) {
@@ -142,6 +143,33 @@ LoadResult LoadAndShow(TrendViewState& state, TrendFileReader& reader, const Loa
     result.rethrowError();
     view.loadFinished();
     return result;
+}
+
+void ShowFollowedRows(TrendViewState& state, const RegionalSettings& regional, bool windowAtEnd) {
+    const TrendDataSet& data = state.data;
+    if (data.SeriesCount() == 0 || data.Count() == 0) {
+        return;
+    }
+    const AxisModel window = state.timeAxis;
+    const int hScale = state.hScaleIndex;
+    LoadIntoView view(state, regional, LoadMode::Add);
+    state.chartTitle = {state.chartTitleDevice};
+    FileLoaded file;
+    file.hasSeries = true;
+    file.firstTime = data.MinXValue();
+    file.lastTime = data.MaxXValue();
+    file.sameFileAsLastRead = true;
+    view.fileLoaded(file);
+    if (!windowAtEnd) {
+        state.timeAxis = window;  // the user has scrolled away: the window stays
+    }
+    state.hScaleIndex = hScale;
+    view.loadFinished();
+}
+
+bool WindowShowsTheEnd(const TrendViewState& state) {
+    return state.timeAxis.Automatic || state.data.Count() == 0 ||
+           state.timeAxis.Maximum >= state.data.MaxXValue();
 }
 
 }  // namespace trend

@@ -44,4 +44,12 @@ LoadResult LoadAndShow(TrendViewState& state, TrendFileReader& reader, const Loa
                        TrendRunHooks& hooks, const RegionalSettings& regional,
                        std::function<void(size_t)> onRowsRead = nullptr);
 
+// Rows that following the file read last added: the chart title's time range, the scroll
+// state and the texts a load shows. The time window moves with the end of the data when it
+// showed that end before the rows came (windowAtEnd), and otherwise stays where the user put it.
+void ShowFollowedRows(TrendViewState& state, const RegionalSettings& regional, bool windowAtEnd);
+
+// Whether the time window shows the last point of the data.
+bool WindowShowsTheEnd(const TrendViewState& state);
+
 }  // namespace trend

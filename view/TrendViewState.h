@@ -36,6 +36,7 @@ struct ValueGrid {
 struct TrendViewState {
     TrendDataSet data;
     std::vector<std::string> chartTitle{"TChart"};  // one entry a line
+    std::string chartTitleDevice;                   // the device title the chart title starts with
     AxisModel timeAxis;
     AxisModel leftAxis{false, -5.0, 105.0};
     AxisModel rightAxis{false, 0.0, 100.0};

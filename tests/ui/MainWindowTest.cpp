@@ -625,6 +625,47 @@ private slots:
         QVERIFY(line);
     }
 
+    void followShowsTheRowsTheRecorderAppends() {
+        Workplace place;
+        TForm1 form(place.programFile);
+        Ui::TForm1& f = form.form();
+        // The device's last file, three rows from 08:15 to 08:17: no file comes after it yet.
+        place.copy("three_columns.csv", "PLUG-1/2021-03-18/PLUG-1_Trend_z.csv");
+        const std::string file = place.root + "/PLUG-1/2021-03-18/PLUG-1_Trend_z.csv";
+        form.openFileFromDesktop(QString::fromStdString(file));
+        QCOMPARE(f.Chart1->Label4()->text(), QStringLiteral("3"));
+        auto* follow = form.findChild<QCheckBox*>(QStringLiteral("FollowBox"));
+        QVERIFY(follow != nullptr);
+        QTest::mouseClick(follow, Qt::LeftButton);
+        QVERIFY(form.following());
+        std::ofstream(file, std::ios::binary | std::ios::app)
+            << "2021/03/15 08:18:00,13.1,52,33.8\r\n2021/03/15 08:19:00,13.3,N,3";
+        form.followTick();
+        QCOMPARE(f.Chart1->Label4()->text(), QStringLiteral("4"));  // the half line waits
+        QCOMPARE(f.Label9->text(), QStringLiteral(" 2021/03/15 08:18:00.000"));
+        QCOMPARE(form.state().chartTitle[0],
+                 std::string("TAG-101 2021/03/15 08:15:00 - 2021/03/15 08:18:00"));
+        std::ofstream(file, std::ios::binary | std::ios::app) << "4.0\r\n";
+        form.followTick();
+        QCOMPARE(f.Chart1->Label4()->text(), QStringLiteral("5"));
+        QCOMPARE(f.StringGrid1->item(5, 0)->text(), QStringLiteral("  34"));
+        // The recorder starts the next day's file: following moves on to it.
+        place.copy("three_columns.csv", "PLUG-1/2021-03-19/PLUG-1_Trend_zz.csv");
+        form.followTick();
+        QCOMPARE(f.Chart1->Label4()->text(), QStringLiteral("8"));
+        // A line that cannot be read is told once, in the status line, and following stops.
+        std::ofstream(place.root + "/PLUG-1/2021-03-19/PLUG-1_Trend_zz.csv",
+                      std::ios::binary | std::ios::app)
+            << "2021/03/16 08:20:00,x,1,2\r\n";
+        form.followTick();
+        QVERIFY(!form.following());
+        QVERIFY(f.Label6->text().startsWith(QStringLiteral("follow stopped")));
+        QVERIFY(errors_.isEmpty());
+        // What was read stays: the rows, and the gap point that the day's hole put before the
+        // bad row, as reading the file once gives.
+        QCOMPARE(f.Chart1->Label4()->text(), QStringLiteral("9"));
+    }
+
 private:
     QStringList errors_;
 };
