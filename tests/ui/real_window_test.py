@@ -40,20 +40,26 @@ def fail(message):
     sys.exit(1)
 
 
-def viewable_window(d, name):
+def window_pid(d, w):
+    prop = w.get_full_property(d.intern_atom("_NET_WM_PID"), X.AnyPropertyType)
+    return prop.value[0] if prop is not None and len(prop.value) else None
+
+
+def viewable_window(d, name, pid=None):
     for w in d.screen().root.query_tree().children:
         try:
-            if w.get_wm_name() == name and w.get_attributes().map_state == X.IsViewable:
+            if (w.get_wm_name() == name and w.get_attributes().map_state == X.IsViewable
+                    and (pid is None or window_pid(d, w) == pid)):
                 return w
         except Exception:
             pass
     return None
 
 
-def find_window(d, name, timeout=20):
+def find_window(d, name, timeout=20, pid=None):
     deadline = time.time() + timeout
     while time.time() < deadline:
-        w = viewable_window(d, name)
+        w = viewable_window(d, name, pid)
         if w is not None:
             return w
         time.sleep(0.2)
@@ -148,6 +154,50 @@ def colour_pixels(data, width, colour, area):
             if abs(data[i + 2] - colour[0]) + abs(data[i + 1] - colour[1]) + abs(data[i] - colour[2]) < 60:
                 found.append((x, y))
     return found
+
+
+FOLLOW_BOX = (150, 701 - 155 - 41 + 10)
+
+
+def follow_a_growing_file(d, viewer_copy, demo_file, work, output_png):
+    """Starts a second viewer on a copy of a trend file, ticks "follow", appends rows far above
+    the others and checks that they are drawn within a second."""
+    folder = os.path.join(work, "follow")
+    os.makedirs(folder)
+    path = os.path.join(folder, "GROW_Trend_1.csv")
+    shutil.copy(demo_file, path)
+    child = subprocess.Popen([viewer_copy, path], cwd=os.path.dirname(viewer_copy))
+    try:
+        time.sleep(1.0)
+        window = find_window(d, "TrendViewer", pid=child.pid)
+        time.sleep(1.5)
+        top_band = (CHART_AREA[0], 73 + 60, CHART_AREA[2], 73 + 110)
+        def lines_in_band(picture):
+            return sum(len(colour_pixels(picture, 873, c, top_band)) for c in SERIES_COLOURS)
+
+        before = lines_in_band(grab(window, 873, 701))
+        click(d, window, FOLLOW_BOX)
+        with open(path, "rb") as f:
+            last = f.read().rstrip(b"\r\n").rsplit(b"\n", 1)[-1].split(b",")
+        columns = len(last) - 1
+        stamp = time.strptime(last[0].decode(), "%Y/%m/%d %H:%M:%S")
+        start = time.mktime(stamp)
+        with open(path, "ab") as f:
+            for i in range(1, 400):
+                t = time.strftime("%Y/%m/%d %H:%M:%S", time.localtime(start + 60 * i))
+                f.write((t + ",98" * columns + "\r\n").encode())
+        time.sleep(1.0)
+        picture = grab(window, 873, 701)
+        write_png(os.path.join(os.path.dirname(output_png), "real_window_follow.png"), picture,
+                  873, 701)
+        after = lines_in_band(picture)
+        print(f"follow: line pixels near the top of the plot {before} before, {after} a second "
+              f"after 399 rows were appended")
+        if after <= before + 20:
+            fail("the appended rows were not drawn within a second")
+    finally:
+        child.kill()
+        child.wait()
 
 
 def close_window(d, window):
@@ -267,6 +317,8 @@ def main():
         history = os.path.join(program, "SETUP", "TrendViewer.csv")
         if not os.path.exists(history) or b"C:\\PLUGIN" not in open(history, "rb").read():
             fail("the history file was not written with its seeds")
+        follow_a_growing_file(d, os.path.join(program, "TrendViewer"),
+                              os.path.join(month, first_file), work, output_png)
         print("1 passed, 0 failed")
     finally:
         shutil.rmtree(work, ignore_errors=True)
