@@ -16,6 +16,10 @@ struct RunProgress {
     size_t filesRead = 0;
     size_t rowsAccepted = 0;  // data rows added during this click, over all files
     std::string currentFile;
+    // The file that could not be opened, which ended the click, and the system's reason;
+    // empty when the click ended otherwise.
+    std::string unopenedFile;
+    std::string unopenedReason;
 };
 
 // What the reader asks of the browser and the run control while a click runs.
@@ -57,12 +61,14 @@ public:
                              RegionalSettings regional = RegionalSettings::cLocale(),
                              const TextCodec& codec = TextCodec::process());
 
-    // Raises TrendReadError for a failure inside a file; what was read before it stays.
+    // Raises TrendReadError for a failure inside a file, a running out of memory included;
+    // what was read before it stays.
     RunProgress Button1Click(const LoadRequest& request, TrendRunHooks& hooks);
 
 private:
     struct FileContext;
-    // Reads one open file; false when it could not be opened.
+    // Reads one file; false, with the reason in file, when it could not be opened. Only
+    // regular files are read: a pipe or a device counts as a file that cannot be opened.
     bool readFile(const std::string& openPath, FileContext& file);
     void afterFile();
     void finish();
@@ -77,6 +83,8 @@ private:
     void slowRow(FileContext& file, std::string_view line);
     // Data lines file.lines[first..]: parsed (on both cores when many), then taken in order.
     void dataChunk(FileContext& file, size_t first);
+    // count data lines from file.lines[first], parsed ahead together.
+    void dataSlice(FileContext& file, size_t first, size_t count);
 
     TrendViewState& state_;
     RegionalSettings regional_;

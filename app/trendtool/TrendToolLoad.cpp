@@ -1,7 +1,10 @@
 #include "TrendToolLoad.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "FolderBrowser.h"
 #include "FolderScan.h"
@@ -34,9 +37,37 @@ namespace {
 constexpr const char* kDefaultRowLimit = "100000";
 
 int reportLoadError(const std::exception& error) {
-    std::fprintf(stderr, "trendtool: %s\n", error.what());
+    PrintError(error.what());
     return kExitLoadFailed;
 }
+
+int reportUnopened(const std::string& path, const trend::RunProgress& progress) {
+    PrintError("cannot open " + path +
+               (progress.unopenedReason.empty() ? "" : ": " + progress.unopenedReason));
+    return kExitLoadFailed;
+}
+
+// The hooks of a load that note every file the reader is given.
+class NotingHooks : public trend::TrendRunHooks {
+public:
+    NotingHooks(trend::TrendRunHooks& hooks, std::vector<std::string>* files)
+        : hooks_(hooks), files_(files) {}
+    std::optional<std::string> selectedFilePath() override {
+        auto path = hooks_.selectedFilePath();
+        if (path && files_ != nullptr) {
+            files_->push_back(*path);
+        }
+        return path;
+    }
+    bool advanceToNextFile() override { return hooks_.advanceToNextFile(); }
+    bool continueRun(const trend::RunProgress& progress) override {
+        return hooks_.continueRun(progress);
+    }
+
+private:
+    trend::TrendRunHooks& hooks_;
+    std::vector<std::string>* files_;
+};
 
 // FOLDER as the file advance walks from it: absolute and without "." or ".." steps, since the
 // advance climbs by cutting off the last path component.
@@ -82,7 +113,8 @@ void showFolder(trend::FolderBrowser& browser, const std::string& folder, bool d
     trend::ListFolderEntries(browser.ListBox2, folder, browser.FTrendFileMark);
 }
 
-int loadConsecutive(const ToolOptions& options, trend::TrendViewState& state) {
+int loadConsecutive(const ToolOptions& options, trend::TrendViewState& state,
+                    std::vector<std::string>* filesRead) {
     const auto& words = options.positional();
     if (words.size() != 2) {
         throw UsageError("--consecutive takes FOLDER and one NAME, the first file of the run");
@@ -98,13 +130,12 @@ int loadConsecutive(const ToolOptions& options, trend::TrendViewState& state) {
         const std::string path = trend::JoinPath(folder, name);
         std::error_code error;
         if (!std::filesystem::exists(path, error)) {
-            std::fprintf(stderr, "trendtool: cannot open %s\n", path.c_str());
+            PrintError("cannot open " + path + ": " + std::strerror(ENOENT));
             return kExitLoadFailed;
         }
-        std::fprintf(stderr,
-                     "trendtool: %s is not a trend file of %s: a consecutive run starts at a "
-                     "file whose name contains \"%s\"\n",
-                     name.c_str(), folder.c_str(), browser.FTrendFileMark.c_str());
+        PrintError(name + " is not a trend file of " + folder +
+                   ": a consecutive run starts at a file whose name contains \"" +
+                   browser.FTrendFileMark + "\"");
         return kExitLoadFailed;
     }
     browser.ListBox2.setItemIndex(selected);
@@ -116,14 +147,18 @@ int loadConsecutive(const ToolOptions& options, trend::TrendViewState& state) {
     trend::RunControlHooks control;
     control.CheckBox3 = [] { return true; };
     control.Edit2 = [&request] { return request.Edit2Text; };
-    trend::BrowserRunHooks hooks(browser, state, control);
+    trend::BrowserRunHooks browserHooks(browser, state, control);
+    NotingHooks hooks(browserHooks, filesRead);
     trend::TrendFileReader reader(state, trend::RegionalSettings::fromProcessLocale());
     try {
         const trend::RunProgress progress = reader.Button1Click(request, hooks);
         if (progress.filesRead == 0) {
-            std::fprintf(stderr, "trendtool: cannot open %s\n",
-                         trend::JoinPath(folder, name).c_str());
-            return kExitLoadFailed;
+            return reportUnopened(trend::JoinPath(folder, name), progress);
+        }
+        if (!progress.unopenedFile.empty()) {
+            // The run ends there, as in the window; the user learns where and why.
+            PrintError("the run ended at " + progress.unopenedFile +
+                       ": cannot open it: " + progress.unopenedReason);
         }
     } catch (const std::exception& error) {
         return reportLoadError(error);
@@ -131,7 +166,8 @@ int loadConsecutive(const ToolOptions& options, trend::TrendViewState& state) {
     return kExitOk;
 }
 
-int loadClicks(const ToolOptions& options, trend::TrendViewState& state) {
+int loadClicks(const ToolOptions& options, trend::TrendViewState& state,
+               std::vector<std::string>* filesRead) {
     const auto& words = options.positional();
     const std::string& folder = words[0];
     trend::LoadRequest request;
@@ -141,12 +177,12 @@ int loadClicks(const ToolOptions& options, trend::TrendViewState& state) {
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string path = trend::JoinPath(folder, words[i]);
         request.Tag = i == 1 ? 0 : 1;
-        trend::SingleFileHooks hooks(path);
+        trend::SingleFileHooks fileHooks(path);
+        NotingHooks hooks(fileHooks, filesRead);
         try {
             const trend::RunProgress progress = reader.Button1Click(request, hooks);
             if (progress.filesRead == 0) {
-                std::fprintf(stderr, "trendtool: cannot open %s\n", path.c_str());
-                return kExitLoadFailed;
+                return reportUnopened(path, progress);
             }
         } catch (const std::exception& error) {
             return reportLoadError(error);
@@ -157,25 +193,30 @@ int loadClicks(const ToolOptions& options, trend::TrendViewState& state) {
 
 }  // namespace
 
-int LoadTrend(const ToolOptions& options, trend::TrendViewState& state) {
+int LoadTrend(const ToolOptions& options, trend::TrendViewState& state,
+              std::vector<std::string>* filesRead) {
     const auto& words = options.positional();
     if (words.size() < 2) {
         throw UsageError("FOLDER and at least one NAME are needed");
+    }
+    if (words[0].empty()) {
+        throw UsageError("FOLDER is empty: name the folder of the files (\".\" for this one)");
     }
     const bool consecutive = options.flag("consecutive");
     if (!consecutive && (options.flag("diagdata") || options.value("row-limit"))) {
         throw UsageError(
             "--diagdata and --row-limit belong to a consecutive run: add --consecutive");
     }
-    if (int status = consecutive ? loadConsecutive(options, state) : loadClicks(options, state);
+    if (int status = consecutive ? loadConsecutive(options, state, filesRead)
+                                 : loadClicks(options, state, filesRead);
         status != kExitOk) {
         return status;
     }
     const trend::TrendDataSet& chart = state.Chart1;
     if (chart.SeriesCount() == 0 || chart.Series(0).Count() == 0) {
-        std::fprintf(stderr, "trendtool: nothing loaded: %s\n",
-                     chart.SeriesCount() == 0 ? "the files have no value column"
-                                              : "the files have no data row");
+        PrintError(std::string("nothing loaded: ") + (chart.SeriesCount() == 0
+                                                          ? "the files have no value column"
+                                                          : "the files have no data row"));
         return kExitNothingLoaded;
     }
     return kExitOk;
