@@ -68,6 +68,11 @@ void parseRange(const std::vector<std::string_view>& lines, size_t first, size_t
     }
 }
 
+[[noreturn]] void outOfMemory(const std::string& openPath, long line) {
+    throw TrendReadError(openPath, std::max(line, 1L),
+                         "not enough memory to read on; the rows before stay loaded");
+}
+
 }  // namespace
 
 struct TrendFileReader::FileContext {
@@ -121,8 +126,7 @@ RunProgress TrendFileReader::Button1Click(const LoadRequest& request, TrendRunHo
                 state_.Chart1.commitPending();
             } catch (const std::bad_alloc&) {
             }
-            throw TrendReadError(openPath, std::max(file.lineNumber, 1L),
-                                 "not enough memory to read on; the rows before stay loaded");
+            outOfMemory(openPath, file.lineNumber);
         } catch (...) {
             state_.Chart1.commitPending();
             throw;
@@ -262,7 +266,11 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
                                          std::to_string(kMaxLineBytes >> 20) +
                                          " MiB; this is not a trend file");
             }
-            buffer.resize(buffer.size() * 2);  // a line longer than the buffer is read whole
+            try {
+                buffer.resize(buffer.size() * 2);  // a line longer than the buffer is read whole
+            } catch (const std::bad_alloc&) {
+                outOfMemory(openPath, file.lineNumber + 1);
+            }
         }
     }
     return true;
@@ -444,10 +452,14 @@ void TrendFileReader::dataSlice(FileContext& file, size_t first, size_t count) {
     const bool fastRoad = splitter_.mode() == FieldSplitter::Mode::Loose;
     ParsedRows& rows = file.rows;
     if (fastRoad) {
-        rows.times.resize(count);
-        rows.fast.assign(count, 0);
-        rows.values.resize(count * n);
-        rows.nulls.resize(count * n);
+        try {
+            rows.times.resize(count);
+            rows.fast.assign(count, 0);
+            rows.values.resize(count * n);
+            rows.nulls.resize(count * n);
+        } catch (const std::bad_alloc&) {
+            outOfMemory(file.openPath, file.lineNumber + 1);
+        }
         const char separator = regional_.decimalSeparator;
         if (count >= kParallelRows && std::thread::hardware_concurrency() > 1) {
             // Rows are parsed side by side; accepting them stays in order below.
