@@ -238,11 +238,16 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
                 if (chunkBytes > 0 && info.st_size > 0) {
                     const double perLine =
                         static_cast<double>(chunkBytes) / static_cast<double>(chunkLines);
+                    // Every value takes two bytes of the file at least, whatever short lines
+                    // the first chunk holds.
+                    const double mostRows =
+                        static_cast<double>(info.st_size) /
+                        (2.0 * static_cast<double>(std::max<size_t>(file.seriesCount, 1)));
+                    const double rows =
+                        std::min(static_cast<double>(info.st_size) / perLine * 1.01, mostRows);
                     // A hint: a file that is mostly a hole asks for more than there is.
                     try {
-                        chart.reserveRows(static_cast<size_t>(static_cast<double>(info.st_size) /
-                                                              perLine * 1.01) +
-                                          16);
+                        chart.reserveRows(static_cast<size_t>(rows) + 16);
                     } catch (const std::bad_alloc&) {
                     } catch (const std::length_error&) {
                     }
