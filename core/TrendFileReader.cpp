@@ -266,6 +266,7 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
         have -= start;
         if (have == buffer.size()) {
             if (buffer.size() >= kMaxLineBytes) {
+                std::vector<char>().swap(buffer);  // not kept for the next file
                 throw TrendReadError(openPath, file.lineNumber + 1,
                                      "the line is longer than " +
                                          std::to_string(kMaxLineBytes >> 20) +

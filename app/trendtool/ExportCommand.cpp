@@ -73,12 +73,15 @@ int RunExport(const std::vector<std::string>& args) {
     if (format != "summary" && format != "tsv") {
         throw UsageError("--format takes summary or tsv, not '" + format + "'");
     }
+    const std::optional<std::string> output = options.value("output");
+    if (output && output->empty()) {
+        throw UsageError("-o needs a PATH");
+    }
     trend::TrendViewState state;
     std::vector<std::string> inputs;
     if (int status = LoadTrend(options, state, &inputs); status != kExitOk) {
         return status;
     }
-    const std::optional<std::string> output = options.value("output");
     if (output) {
         if (auto input = inputFileAt(*output, inputs)) {
             PrintError("-o " + *output + " is the input file " + *input +

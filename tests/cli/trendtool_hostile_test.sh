@@ -28,6 +28,8 @@ check "an empty folder of a consecutive run is a usage error" 64 $?
 "$tool" info "" three_columns.csv >/dev/null 2>"$work/err"
 check "an empty folder is a usage error" 64 $?
 check "no exception escapes" 1 "$(contains "$work/err" terminate)"
+"$tool" export -o "" "$fixtures" three_columns.csv >/dev/null 2>&1
+check "an empty output path is a usage error" 64 $?
 
 # Files that are no trend files: the reason is given, and nothing waits on a pipe.
 mkfifo "$work/FifoTrend.csv"
