@@ -114,7 +114,7 @@ TDateTime ParseDateTimeText(std::string_view text) {
     try {
         return EncodeDateTime(parts);
     } catch (const ConversionError& error) {
-        throw ConversionError("'" + std::string(text) + "' is not a valid date and time (" +
+        throw ConversionError("'" + ShownText(text) + "' is not a valid date and time (" +
                               error.what() + ")");
     }
 }

@@ -89,7 +89,7 @@ double StrToFloat(std::string_view text, const RegionalSettings& regional) {
     if (auto value = TryStrToFloat(text, regional)) {
         return *value;
     }
-    throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+    throw ConversionError("'" + ShownText(text) + "' is not a valid floating point value");
 }
 
 std::optional<long long> TryStrToInt64(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "AtomicFile.h"
 #include "Mydatetimeunit.h"
 #include "NumberText.h"
 #include "PlatformPath.h"
@@ -148,28 +149,6 @@ void WriteSummary(std::FILE* out, const TrendDataSet& data, const std::string& t
     if (std::fflush(out) != 0) {
         throw WriteError(std::string("the summary file could not be written: ") +
                          std::strerror(errno));
-    }
-}
-
-void WriteThroughTemporaryFile(const std::string& path,
-                               const std::function<void(std::FILE*)>& write) {
-    const std::string target = ToFileSystemPath(path);
-    const std::string temporary = target + ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr) {
-        throw WriteError("cannot create " + path + ": " + std::strerror(errno));
-    }
-    try {
-        write(out);
-    } catch (...) {
-        std::fclose(out);
-        std::remove(temporary.c_str());
-        throw;
-    }
-    if (std::fclose(out) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        std::remove(temporary.c_str());
-        throw WriteError("cannot write " + path + ": " + reason);
     }
 }
 

@@ -130,6 +130,14 @@ void PointBlock::addRow(TDateTime x, std::span<const double> values,
     times_.push_back(x);
 }
 
+void PointBlock::addSeries() {
+    if (!times_.empty()) {
+        throw std::logic_error("a column can only join a block without rows");
+    }
+    values_.emplace_back();
+    nulls_.emplace_back();
+}
+
 void PointBlock::clear() {
     times_.clear();
     for (auto& column : values_) {
@@ -164,16 +172,24 @@ const TrendDataSet::SeriesPtr& TrendDataSet::SeriesHandle(size_t i) const {
     return list_[i];
 }
 
-TColor TrendDataSet::nextPaletteColor() const {
-    for (TColor color : palette_) {
+TColor TrendDataSet::nextPaletteColor() {
+    paletteWitness_.resize(palette_.size(), kNoSeries);
+    for (size_t p = 0; p < palette_.size(); ++p) {
+        const TColor color = palette_[p];
         if (color == chartColor_ || color == backWallColor_) {
             continue;
         }
-        bool used = std::any_of(list_.begin(), list_.end(),
-                                [&](const SeriesPtr& s) { return s->SeriesColor == color; });
-        if (!used) {
+        size_t& witness = paletteWitness_[p];
+        if (witness < list_.size() && list_[witness]->SeriesColor == color) {
+            continue;
+        }
+        const auto used = std::find_if(list_.begin(), list_.end(),
+                                       [&](const SeriesPtr& s) { return s->SeriesColor == color; });
+        if (used == list_.end()) {
+            witness = list_.size();  // the series about to be added
             return color;
         }
+        witness = static_cast<size_t>(used - list_.begin());
     }
     return palette_.empty() ? 0 : palette_[list_.size() % palette_.size()];
 }
@@ -192,7 +208,12 @@ void TrendDataSet::AddSeries(SeriesPtr s) {
         s->SeriesColor = nextPaletteColor();
     }
     list_.push_back(std::move(s));
-    pending_ = PointBlock(list_.size());
+    try {
+        pending_.addSeries();
+    } catch (...) {
+        list_.pop_back();
+        throw;
+    }
 }
 
 void TrendDataSet::RemoveAllSeries() {

@@ -108,6 +108,8 @@ public:
     size_t seriesCount() const { return values_.size(); }
     size_t rowCount() const { return times_.size(); }
     bool empty() const { return times_.empty(); }
+    // One more column; the block must hold no rows.
+    void addSeries();
     void addRow(TDateTime x, std::span<const double> values, std::span<const uint8_t> nulls);
     void clear();
 
@@ -180,7 +182,7 @@ public:
 
 private:
     void mergeBlock(PointBlock& block);
-    TColor nextPaletteColor() const;
+    TColor nextPaletteColor();
 
     std::vector<TColor> palette_;
     TColor chartColor_;
@@ -190,6 +192,11 @@ private:
     Column<TDateTime> times_;
     PointBlock pending_;
     uint64_t revision_ = 0;
+    // Per palette colour, the index of a series last seen in it (kNoSeries: none), so that
+    // adding a series does not look at every other one. A witness whose colour has been changed
+    // since is looked for again.
+    static constexpr size_t kNoSeries = static_cast<size_t>(-1);
+    std::vector<size_t> paletteWitness_;
 };
 
 }  // namespace trend

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "MessageText.h"
+
 namespace trend {
 
 // A text that is not a number, or not a valid date or time.
@@ -17,11 +19,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A failure while a trend file is read, naming the file and the line.
+// A failure while a trend file is read, naming the file and the line. The message shows the
+// file name escaped; file() is the name as given.
 class TrendReadError : public std::runtime_error {
 public:
     TrendReadError(std::string file, long line, const std::string& what)
-        : std::runtime_error(file + " line " + std::to_string(line) + ": " + what),
+        : std::runtime_error(EscapedText(file) + " line " + std::to_string(line) + ": " + what),
           file_(std::move(file)),
           line_(line) {}
     const std::string& file() const { return file_; }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "FastRowParser.h"
+#include "MessageText.h"
 #include "Mydatetimeunit.h"
 #include "NumberText.h"
 #include "PlatformPath.h"
@@ -23,6 +24,11 @@ namespace trend {
 namespace {
 
 constexpr size_t kChunkBytes = 4 << 20;
+// The longest line read, far above any trend line: a longer one is refused rather than letting
+// the buffer grow until memory runs out (a sparse file, a link to a device).
+constexpr size_t kMaxLineBytes = size_t{64} << 20;
+// The most values parsed ahead at once, so that a wide file of short lines stays small.
+constexpr size_t kParsedCells = size_t{1} << 20;
 // Below this many rows a chunk is parsed on one thread.
 constexpr size_t kParallelRows = 16384;
 
@@ -61,6 +67,11 @@ void parseRange(const std::vector<std::string_view>& lines, size_t first, size_t
     }
 }
 
+[[noreturn]] void outOfMemory(const std::string& openPath, long line) {
+    throw TrendReadError(openPath, std::max(line, 1L),
+                         "not enough memory to read on; the rows before stay loaded");
+}
+
 }  // namespace
 
 struct TrendFileReader::FileContext {
@@ -69,6 +80,7 @@ struct TrendFileReader::FileContext {
     size_t seriesCount = 0;  // n: the series rows add points to
     std::vector<std::string_view> lines;
     ParsedRows rows;
+    std::string unopenedReason;
 };
 
 TrendFileReader::TrendFileReader(TrendDataSet& data, RegionalSettings regional,
@@ -118,9 +130,27 @@ void TrendFileReader::loadFiles(const LoadRequest& request, TrendRunHooks& hooks
         }
         FileContext file;
         file.openPath = openPath;
-        const bool opened = readFile(openPath, file);
+        bool opened = false;
+        try {
+            opened = readFile(openPath, file);
+        } catch (const std::bad_alloc&) {
+            // The rows read so far stay; pending rows join them when there is room.
+            file.lines.clear();
+            file.rows = ParsedRows();
+            try {
+                data_.commitPending();
+            } catch (const std::bad_alloc&) {
+            }
+            outOfMemory(openPath, file.lineNumber);
+        }
         data_.commitPending();
         if (!opened) {
+            if (!openPath.empty()) {
+                result.unopenedFile = openPath;
+                result.unopenedReason = file.unopenedReason;
+                progress.unopenedFile = openPath;
+                progress.unopenedReason = file.unopenedReason;
+            }
             break;
         }
         fileDone();
@@ -144,12 +174,23 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
         return false;
     }
     const std::string fsPath = ToFileSystemPath(openPath);
-    FilePtr handle(std::fopen(fsPath.c_str(), "rb"));
-    if (!handle) {
+    // Opened without waiting, so that a pipe with no writer cannot hold the load.
+    const int fd = ::open(fsPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        file.unopenedReason = std::strerror(errno);
         return false;
     }
     struct stat info {};
-    if (fstat(fileno(handle.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        file.unopenedReason = S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FilePtr handle(::fdopen(fd, "rb"));
+    if (!handle) {
+        file.unopenedReason = std::strerror(errno);
+        ::close(fd);
         return false;
     }
 
@@ -217,9 +258,19 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
                 if (chunkBytes > 0 && info.st_size > 0) {
                     const double perLine =
                         static_cast<double>(chunkBytes) / static_cast<double>(chunkLines);
-                    chart.reserveRows(
-                        static_cast<size_t>(static_cast<double>(info.st_size) / perLine * 1.01) +
-                        16);
+                    // Every value takes two bytes of the file at least, whatever short lines
+                    // the first chunk holds.
+                    const double mostRows =
+                        static_cast<double>(info.st_size) /
+                        (2.0 * static_cast<double>(std::max<size_t>(file.seriesCount, 1)));
+                    const double rows =
+                        std::min(static_cast<double>(info.st_size) / perLine * 1.01, mostRows);
+                    // A hint: a file that is mostly a hole asks for more than there is.
+                    try {
+                        chart.reserveRows(static_cast<size_t>(rows) + 16);
+                    } catch (const std::bad_alloc&) {
+                    } catch (const std::length_error&) {
+                    }
                 }
                 reserved = true;
             }
@@ -236,7 +287,18 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
         bufferStart += start;
         have -= start;
         if (have == buffer.size()) {
-            buffer.resize(buffer.size() * 2);  // a line longer than the buffer is read whole
+            if (buffer.size() >= kMaxLineBytes) {
+                std::vector<char>().swap(buffer);  // not kept for the next file
+                throw TrendReadError(openPath, file.lineNumber + 1,
+                                     "the line is longer than " +
+                                         std::to_string(kMaxLineBytes >> 20) +
+                                         " MiB; this is not a trend file");
+            }
+            try {
+                buffer.resize(buffer.size() * 2);  // a line longer than the buffer is read whole
+            } catch (const std::bad_alloc&) {
+                outOfMemory(openPath, file.lineNumber + 1);
+            }
         }
     }
     tail_.path = openPath;
@@ -390,26 +452,33 @@ void TrendFileReader::slowRow(FileContext& file, std::string_view line) {
             }
             auto value = TryStrToFloat(f, regional_);
             if (!value) {
-                throw ConversionError("'" + codec_.decode(f) + "' is not a number");
+                throw ConversionError("'" + ShownText(codec_.decode(f)) + "' is not a number");
             }
             values[i] = *value;
         }
         acceptRow(current, values.data(), nulls.data());
     } catch (const TrendReadError&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
-        std::string shown = codec_.decode(line);
-        if (shown.size() > 200) {
-            shown = shown.substr(0, 200) + "...";
-        }
-        throw TrendReadError(file.openPath, file.lineNumber,
-                             std::string(error.what()) + " in '" + shown + "'");
+        throw TrendReadError(
+            file.openPath, file.lineNumber,
+            std::string(error.what()) + " in '" + ShownText(codec_.decode(line)) + "'");
     }
 }
 
 void TrendFileReader::dataChunk(FileContext& file, size_t first) {
+    const size_t n = data_.SeriesCount();
+    // A slice of the rows at a time, so that the values parsed ahead stay within kParsedCells.
+    const size_t slice = std::max<size_t>(1, kParsedCells / std::max<size_t>(n, 1));
+    for (size_t from = first; from < file.lines.size(); from += slice) {
+        dataSlice(file, from, std::min(slice, file.lines.size() - from));
+    }
+}
+
+void TrendFileReader::dataSlice(FileContext& file, size_t first, size_t count) {
     const std::vector<std::string_view>& lines = file.lines;
-    const size_t count = lines.size() - first;
     const size_t n = data_.SeriesCount();
     if (lastValues_.size() < n) {
         lastValues_.resize(n, 0.0);
@@ -417,10 +486,14 @@ void TrendFileReader::dataChunk(FileContext& file, size_t first) {
     const bool fastRoad = splitter_.mode() == FieldSplitter::Mode::Loose;
     ParsedRows& rows = file.rows;
     if (fastRoad) {
-        rows.times.resize(count);
-        rows.fast.assign(count, 0);
-        rows.values.resize(count * n);
-        rows.nulls.resize(count * n);
+        try {
+            rows.times.resize(count);
+            rows.fast.assign(count, 0);
+            rows.values.resize(count * n);
+            rows.nulls.resize(count * n);
+        } catch (const std::bad_alloc&) {
+            outOfMemory(file.openPath, file.lineNumber + 1);
+        }
         const char separator = regional_.decimalSeparator;
         if (count >= kParallelRows && std::thread::hardware_concurrency() > 1) {
             // Rows are parsed side by side; accepting them stays in order below.

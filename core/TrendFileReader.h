@@ -30,6 +30,10 @@ struct RunProgress {
     size_t rowsAccepted = 0;  // data rows added during this load, over all files
     long long rowLimit = 0;   // the run ends after the file that brings rowsAccepted to this
     std::string currentFile;
+    // The file that could not be opened, which ended the load, and the system's reason; empty
+    // when the load ended otherwise.
+    std::string unopenedFile;
+    std::string unopenedReason;
 };
 
 // What the loader asks of the browser and the run control while a load runs.
@@ -92,6 +96,9 @@ struct LoadResult {
     std::optional<double> sampleInterval;  // seconds, when rows were compared
     std::optional<std::string> deviceTitle;
     std::exception_ptr error;  // what ended the load, when something did
+    // The file that could not be opened, which ended the load, and the system's reason.
+    std::string unopenedFile;
+    std::string unopenedReason;
 
     void rethrowError() const {
         if (error) {
@@ -133,7 +140,8 @@ public:
 private:
     struct FileContext;
     void loadFiles(const LoadRequest& request, TrendRunHooks& hooks, LoadResult& result);
-    // Reads one open file; false when it could not be opened.
+    // Reads one file; false, with the reason in file, when it could not be opened. Only
+    // regular files are read: a pipe or a device counts as a file that cannot be opened.
     bool readFile(const std::string& openPath, FileContext& file);
     // A file read to its end: reports it and remembers it as the file read last.
     void fileDone();
@@ -149,6 +157,8 @@ private:
     void slowRow(FileContext& file, std::string_view line);
     // Data lines file.lines[first..]: parsed (on both cores when many), then taken in order.
     void dataChunk(FileContext& file, size_t first);
+    // count data lines from file.lines[first], parsed ahead together.
+    void dataSlice(FileContext& file, size_t first, size_t count);
 
     TrendDataSet& data_;
     RegionalSettings regional_;

@@ -47,7 +47,7 @@ int RunAnalyze(const std::vector<std::string>& args) {
         analysis.ReadParameters(texts);
         analysis.ComputeIndicators(state.data);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "trendtool: %s\n", error.what());
+        PrintError(error.what());
         return kExitLoadFailed;
     }
     const auto values = analysis.ShowIndicators();

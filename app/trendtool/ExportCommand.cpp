@@ -1,9 +1,13 @@
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "AtomicFile.h"
 #include "CopyDataText.h"
 #include "Mydatetimeunit.h"
+#include "PlatformPath.h"
 #include "SummaryWriter.h"
 #include "TrendErrors.h"
 #include "TrendToolCommands.h"
@@ -30,6 +34,23 @@ void writeAll(std::FILE* out, const std::string& text) {
     }
 }
 
+// The input file that output names (the same file, through any name or link), if any.
+std::optional<std::string> inputFileAt(const std::string& output,
+                                       const std::vector<std::string>& inputs) {
+    struct stat target {};
+    if (::stat(trend::ToFileSystemPath(output).c_str(), &target) != 0) {
+        return std::nullopt;
+    }
+    for (const std::string& input : inputs) {
+        struct stat file {};
+        if (::stat(trend::ToFileSystemPath(input).c_str(), &file) == 0 &&
+            file.st_dev == target.st_dev && file.st_ino == target.st_ino) {
+            return input;
+        }
+    }
+    return std::nullopt;
+}
+
 void writeOutput(std::FILE* out, const std::string& format, const trend::TrendDataSet& data) {
     if (format == "tsv") {
         writeAll(out, trend::CopyDataText(data, trend::RegionalSettings::fromProcessLocale()));
@@ -52,19 +73,31 @@ int RunExport(const std::vector<std::string>& args) {
     if (format != "summary" && format != "tsv") {
         throw UsageError("--format takes summary or tsv, not '" + format + "'");
     }
+    const std::optional<std::string> output = options.value("output");
+    if (output && output->empty()) {
+        throw UsageError("-o needs a PATH");
+    }
     LoadedTrend state;
-    if (int status = LoadTrend(options, state); status != kExitOk) {
+    std::vector<std::string> inputs;
+    if (int status = LoadTrend(options, state, &inputs); status != kExitOk) {
         return status;
     }
+    if (output) {
+        if (auto input = inputFileAt(*output, inputs)) {
+            PrintError("-o " + *output + " is the input file " + *input +
+                       "; write the output to another file");
+            return kExitLoadFailed;
+        }
+    }
     try {
-        if (auto path = options.value("output")) {
+        if (const auto& path = output) {
             trend::WriteThroughTemporaryFile(
                 *path, [&](std::FILE* out) { writeOutput(out, format, state.data); });
         } else {
             writeOutput(stdout, format, state.data);
         }
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "trendtool: %s\n", error.what());
+        PrintError(error.what());
         return kExitLoadFailed;
     }
     return kExitOk;

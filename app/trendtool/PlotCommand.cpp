@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "AtomicFile.h"
 #include "ChartPicture.h"
 #include "LoadIntoView.h"
 #include "Mydatetimeunit.h"

@@ -18,6 +18,10 @@ struct Command {
     int (*run)(const std::vector<std::string>& args);
 };
 
+// Writes "trendtool: " and the message to stderr, with the texts of files and paths in it
+// escaped so that they cannot reach the terminal as control characters.
+void PrintError(const std::string& message);
+
 // The commands, in the order --help lists them.
 const std::vector<Command>& Commands();
 

@@ -1,7 +1,10 @@
 #include "TrendToolLoad.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "FolderBrowser.h"
 #include "FolderScan.h"
@@ -35,9 +38,37 @@ namespace {
 constexpr const char* kDefaultRowLimit = "100000";
 
 int reportLoadError(const std::exception& error) {
-    std::fprintf(stderr, "trendtool: %s\n", error.what());
+    PrintError(error.what());
     return kExitLoadFailed;
 }
+
+int reportUnopened(const std::string& path, const trend::LoadResult& result) {
+    PrintError("cannot open " + path +
+               (result.unopenedReason.empty() ? "" : ": " + result.unopenedReason));
+    return kExitLoadFailed;
+}
+
+// The hooks of a load that note every file the reader is given.
+class NotingHooks : public trend::TrendRunHooks {
+public:
+    NotingHooks(trend::TrendRunHooks& hooks, std::vector<std::string>* files)
+        : hooks_(hooks), files_(files) {}
+    std::optional<std::string> selectedFilePath() override {
+        auto path = hooks_.selectedFilePath();
+        if (path && files_ != nullptr) {
+            files_->push_back(*path);
+        }
+        return path;
+    }
+    bool advanceToNextFile() override { return hooks_.advanceToNextFile(); }
+    bool continueRun(const trend::RunProgress& progress) override {
+        return hooks_.continueRun(progress);
+    }
+
+private:
+    trend::TrendRunHooks& hooks_;
+    std::vector<std::string>* files_;
+};
 
 // Keeps what a load tells besides the data set, as the window's texts would show it.
 void noteLoad(const trend::LoadResult& result, const trend::RegionalSettings& regional,
@@ -92,7 +123,8 @@ void showFolder(trend::FolderBrowser& browser, const std::string& folder, bool d
     trend::ListFolderEntries(browser.entryList, folder, browser.FTrendFileMark);
 }
 
-int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const LoadStep& step) {
+int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const LoadStep& step,
+                    std::vector<std::string>* filesRead) {
     const auto& words = options.positional();
     if (words.size() != 2) {
         throw UsageError("--consecutive takes FOLDER and one NAME, the first file of the run");
@@ -108,13 +140,12 @@ int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const
         const std::string path = trend::JoinPath(folder, name);
         std::error_code error;
         if (!std::filesystem::exists(path, error)) {
-            std::fprintf(stderr, "trendtool: cannot open %s\n", path.c_str());
+            PrintError("cannot open " + path + ": " + std::strerror(ENOENT));
             return kExitLoadFailed;
         }
-        std::fprintf(stderr,
-                     "trendtool: %s is not a trend file of %s: a consecutive run starts at a "
-                     "file whose name contains \"%s\"\n",
-                     name.c_str(), folder.c_str(), browser.FTrendFileMark.c_str());
+        PrintError(name + " is not a trend file of " + folder +
+                   ": a consecutive run starts at a file whose name contains \"" +
+                   browser.FTrendFileMark + "\"");
         return kExitLoadFailed;
     }
     browser.entryList.setItemIndex(selected);
@@ -126,14 +157,18 @@ int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const
     trend::RunControlHooks control;
     control.consecutive = [] { return true; };
     control.refreshIntervalText = [&request] { return request.decimationText; };
-    trend::BrowserRunHooks hooks(browser, control);
+    trend::BrowserRunHooks browserHooks(browser, control);
+    NotingHooks hooks(browserHooks, filesRead);
     trend::TrendFileReader reader(data, trend::RegionalSettings::fromProcessLocale());
     try {
         const trend::LoadResult result = step(reader, request, hooks);
         if (result.filesRead == 0) {
-            std::fprintf(stderr, "trendtool: cannot open %s\n",
-                         trend::JoinPath(folder, name).c_str());
-            return kExitLoadFailed;
+            return reportUnopened(trend::JoinPath(folder, name), result);
+        }
+        if (!result.unopenedFile.empty()) {
+            // The run ends there, as in the window; the user learns where and why.
+            PrintError("the run ended at " + result.unopenedFile +
+                       ": cannot open it: " + result.unopenedReason);
         }
     } catch (const std::exception& error) {
         return reportLoadError(error);
@@ -141,7 +176,8 @@ int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const
     return kExitOk;
 }
 
-int loadClicks(const ToolOptions& options, trend::TrendDataSet& data, const LoadStep& step) {
+int loadClicks(const ToolOptions& options, trend::TrendDataSet& data, const LoadStep& step,
+               std::vector<std::string>* filesRead) {
     const auto& words = options.positional();
     const std::string& folder = words[0];
     trend::LoadRequest request;
@@ -151,12 +187,12 @@ int loadClicks(const ToolOptions& options, trend::TrendDataSet& data, const Load
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string path = trend::JoinPath(folder, words[i]);
         request.mode = i == 1 ? trend::LoadMode::Read : trend::LoadMode::Add;
-        trend::SingleFileHooks hooks(path);
+        trend::SingleFileHooks fileHooks(path);
+        NotingHooks hooks(fileHooks, filesRead);
         try {
             const trend::LoadResult result = step(reader, request, hooks);
             if (result.filesRead == 0) {
-                std::fprintf(stderr, "trendtool: cannot open %s\n", path.c_str());
-                return kExitLoadFailed;
+                return reportUnopened(path, result);
             }
         } catch (const std::exception& error) {
             return reportLoadError(error);
@@ -167,38 +203,45 @@ int loadClicks(const ToolOptions& options, trend::TrendDataSet& data, const Load
 
 }  // namespace
 
-int LoadTrend(const ToolOptions& options, LoadedTrend& loaded) {
+int LoadTrend(const ToolOptions& options, LoadedTrend& loaded,
+              std::vector<std::string>* filesRead) {
     const trend::RegionalSettings regional = trend::RegionalSettings::fromProcessLocale();
-    return LoadTrend(options, loaded.data,
-                     [&](trend::TrendFileReader& reader, const trend::LoadRequest& request,
-                         trend::TrendRunHooks& hooks) {
-                         const trend::LoadResult result = reader.load(request, hooks);
-                         noteLoad(result, regional, loaded);
-                         result.rethrowError();
-                         return result;
-                     });
+    return LoadTrend(
+        options, loaded.data,
+        [&](trend::TrendFileReader& reader, const trend::LoadRequest& request,
+            trend::TrendRunHooks& hooks) {
+            const trend::LoadResult result = reader.load(request, hooks);
+            noteLoad(result, regional, loaded);
+            result.rethrowError();
+            return result;
+        },
+        filesRead);
 }
 
-int LoadTrend(const ToolOptions& options, trend::TrendDataSet& data, const LoadStep& step) {
+int LoadTrend(const ToolOptions& options, trend::TrendDataSet& data, const LoadStep& step,
+              std::vector<std::string>* filesRead) {
     const auto& words = options.positional();
     if (words.size() < 2) {
         throw UsageError("FOLDER and at least one NAME are needed");
+    }
+    if (words[0].empty()) {
+        throw UsageError("FOLDER is empty: name the folder of the files (\".\" for this one)");
     }
     const bool consecutive = options.flag("consecutive");
     if (!consecutive && (options.flag("diagdata") || options.value("row-limit"))) {
         throw UsageError(
             "--diagdata and --row-limit belong to a consecutive run: add --consecutive");
     }
-    if (int status =
-            consecutive ? loadConsecutive(options, data, step) : loadClicks(options, data, step);
+    if (int status = consecutive ? loadConsecutive(options, data, step, filesRead)
+                                 : loadClicks(options, data, step, filesRead);
         status != kExitOk) {
         return status;
     }
     const trend::TrendDataSet& chart = data;
     if (chart.SeriesCount() == 0 || chart.Series(0).Count() == 0) {
-        std::fprintf(stderr, "trendtool: nothing loaded: %s\n",
-                     chart.SeriesCount() == 0 ? "the files have no value column"
-                                              : "the files have no data row");
+        PrintError(std::string("nothing loaded: ") + (chart.SeriesCount() == 0
+                                                          ? "the files have no value column"
+                                                          : "the files have no data row"));
         return kExitNothingLoaded;
     }
     return kExitOk;

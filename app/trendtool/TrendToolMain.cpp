@@ -1,10 +1,13 @@
 // trendtool: the trend engine on the command line.
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "MessageText.h"
 #include "ToolOptions.h"
 #include "TrendToolCommands.h"
 
@@ -27,6 +30,10 @@ const std::vector<Command>& Commands() {
     return commands;
 }
 
+void PrintError(const std::string& message) {
+    std::fprintf(stderr, "trendtool: %s\n", trend::EscapedText(message).c_str());
+}
+
 namespace {
 
 void printHelp() {
@@ -46,6 +53,52 @@ void printHelp() {
         "64 usage error.\n");
 }
 
+int runCommand(const std::string& name, const std::vector<std::string>& args) {
+    for (const Command& command : Commands()) {
+        if (name != command.name) {
+            continue;
+        }
+        try {
+            return command.run(args);
+        } catch (const UsageError& error) {
+            std::fprintf(stderr, "trendtool %s: %s\n\n%s", command.name,
+                         trend::EscapedText(error.what()).c_str(), command.usage);
+            return kExitUsage;
+        } catch (const std::bad_alloc&) {
+            PrintError(std::string(command.name) + ": not enough memory");
+            return kExitLoadFailed;
+        } catch (const std::exception& error) {
+            PrintError(std::string(command.name) + ": " + error.what());
+            return kExitLoadFailed;
+        }
+    }
+#ifndef TRENDTOOL_PLOT
+    if (name == "plot") {
+        PrintError("plot: this trendtool was built without the chart (TREND_BUILD_UI=OFF)");
+        return kExitUsage;
+    }
+#endif
+    PrintError("unknown command '" + name + "'");
+    std::fprintf(stderr, "\n");
+    printHelp();
+    return kExitUsage;
+}
+
+// What was printed must have reached standard output: a full disk is an error of the command
+// (a closed pipe ends the process quietly by its signal before this, as any filter does).
+int checkStandardOutput(int status) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        if (errno == EPIPE) {
+            return status;
+        }
+        PrintError(std::string("cannot write to standard output: ") +
+                   (errno != 0 ? std::strerror(errno) : "a write failed"));
+        return status == kExitOk ? kExitLoadFailed : status;
+    }
+    return status;
+}
+
 }  // namespace
 }  // namespace trendtool
 
@@ -54,31 +107,14 @@ int main(int argc, char** argv) {
     using namespace trendtool;
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         printHelp();
-        return argc < 2 ? kExitUsage : kExitOk;
+        return checkStandardOutput(argc < 2 ? kExitUsage : kExitOk);
     }
-    const std::string name = argv[1];
-    std::vector<std::string> args(argv + 2, argv + argc);
-    for (const Command& command : Commands()) {
-        if (name != command.name) {
-            continue;
-        }
-        try {
-            return command.run(args);
-        } catch (const UsageError& error) {
-            std::fprintf(stderr, "trendtool %s: %s\n\n%s", command.name, error.what(),
-                         command.usage);
-            return kExitUsage;
-        }
+    try {
+        const std::string name = argv[1];
+        const std::vector<std::string> args(argv + 2, argv + argc);
+        return checkStandardOutput(runCommand(name, args));
+    } catch (...) {
+        PrintError("an unexpected failure ended the command");
+        return kExitLoadFailed;
     }
-#ifndef TRENDTOOL_PLOT
-    if (name == "plot") {
-        std::fprintf(stderr,
-                     "trendtool plot: this trendtool was built without the chart "
-                     "(TREND_BUILD_UI=OFF)\n");
-        return kExitUsage;
-    }
-#endif
-    std::fprintf(stderr, "trendtool: unknown command '%s'\n\n", name.c_str());
-    printHelp();
-    return kExitUsage;
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <sys/stat.h>
 
@@ -156,8 +158,11 @@ TEST(SummaryWriter, SavesThroughATemporaryFileAndReadsBackTheSame) {
     ASSERT_TRUE(CreateFolder(JoinPath(folder.path(), "RaDuvav")));
     SaveSummaryFile(data, *location, kZone);
     SaveSummaryFile(data, *location, kZone);  // the same path again is overwritten
-    EXPECT_TRUE(std::filesystem::exists(location->fullPath));
-    EXPECT_FALSE(std::filesystem::exists(location->fullPath + ".part"));
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(location->yearFolder)) {
+        entries.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(entries, std::vector<std::string>{location->fileName}) << "no temporary is left";
 
     LoaderHarness h;
     h.load(LoadMode::Read, location->yearFolder, location->fileName);
@@ -174,11 +179,14 @@ TEST(SummaryWriter, ReportsAFileThatCannotBeCreated) {
     EXPECT_THROW(SaveSummaryFile(data, *location, kZone), WriteError);
 }
 
+// Written to a full device of the test's own, never to the system's /dev/full.
 TEST(SummaryWriter, ReportsAWriteThatFails) {
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full here";
+    TempFolder folder;
+    const std::string device = folder.path() + "/full";
+    if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
+        GTEST_SKIP() << "no device node can be made here";
     }
-    std::FILE* full = std::fopen("/dev/full", "wb");
+    std::FILE* full = std::fopen(device.c_str(), "wb");
     ASSERT_NE(full, nullptr);
     EXPECT_THROW(WriteSummary(full, twoSeries("T", "2021/03/15", "2021/03/16"), kZone), WriteError);
     std::fclose(full);

@@ -38,6 +38,23 @@ TEST(TrendDataSet, NewSeriesTakeTheFirstFreePaletteColour) {
     EXPECT_EQ(data.Series(2).SeriesColor, 0x04u);
 }
 
+// The set-up replaces white and yellow after the series are added; the colour so freed is
+// the first one free for the next series, and colours in use stay in use however they came.
+TEST(TrendDataSet, AColourFreedByARecolouredSeriesIsGivenAgain) {
+    TrendDataSet data({0x01, 0x02, 0x03, 0x04}, 0x10, 0x10);
+    data.AddSeries(std::make_shared<TrendSeries>());  // 0x02
+    data.AddSeries(std::make_shared<TrendSeries>());  // 0x03
+    data.Series(1).SeriesColor = 0x99;
+    data.Series(0).SeriesColor = 0x04;
+    data.AddSeries(std::make_shared<TrendSeries>());
+    EXPECT_EQ(data.Series(3).SeriesColor, 0x01u) << "the design series gave up 0x01";
+    data.AddSeries(std::make_shared<TrendSeries>());
+    EXPECT_EQ(data.Series(4).SeriesColor, 0x02u) << "series 1 gave up 0x02";
+    data.AddSeries(std::make_shared<TrendSeries>());
+    EXPECT_EQ(data.Series(5).SeriesColor, 0x02u)
+        << "every colour in use: the colour at the position of the series count, 5 mod 4";
+}
+
 TEST(TrendDataSet, EarlierPointsGoAfterEveryPointOfTheSameTime) {
     TrendDataSet data;
     data.AddSeries(std::make_shared<TrendSeries>());

@@ -41,6 +41,12 @@ std::string crlfLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+trend::LoadResult LoaderHarness::loadKeepingError(trend::LoadMode mode, const std::string& folder,
+                                                  const std::string& name) {
+    trend::SingleFileHooks hooks(trend::JoinPath(folder, name));
+    return reader.load({decimation, "100000", mode}, hooks);
+}
+
 trend::LoadResult LoaderHarness::load(trend::LoadMode mode, const std::string& folder,
                                       const std::string& name) {
     trend::SingleFileHooks hooks(trend::JoinPath(folder, name));

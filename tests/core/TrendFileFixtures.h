@@ -33,7 +33,11 @@ struct LoaderHarness {
     trend::TrendFileReader reader{data};
     std::string decimation = "0";
 
-    trend::LoadResult load(trend::LoadMode mode, const std::string& folder, const std::string& name);
+    trend::LoadResult load(trend::LoadMode mode, const std::string& folder,
+                           const std::string& name);
+    // The same, with the error left in the result.
+    trend::LoadResult loadKeepingError(trend::LoadMode mode, const std::string& folder,
+                                       const std::string& name);
     trend::LoadResult read(const std::string& name) {
         return load(trend::LoadMode::Read, fixtureFolder(), name);
     }
