@@ -557,13 +557,27 @@ void TForm1::Button1Click(QObject* sender) {
         escape_.clear();
         struct RunEnd {
             TForm1* form;
+            std::string endedAt;  // the file a run could not open, which ended it
+            std::string reason;
             ~RunEnd() {
                 form->runInProgress_ = false;
                 form->ui_->Label6->setText(form->escapeCaption_);
+                form->ui_->Label6->setToolTip(QString());
+                if (!endedAt.empty()) {
+                    // Where and why the run ended, in the status line; the whole text on hover.
+                    const QString text = QStringLiteral("run ended at ") +
+                                         toQ(LastPathComponent(endedAt)) + QStringLiteral(": ") +
+                                         toQ(reason);
+                    QLabel* status = form->ui_->Label6;
+                    status->setText(
+                        status->fontMetrics().elidedText(text, Qt::ElideMiddle, status->width()));
+                    status->setToolTip(QStringLiteral("run ended at ") + toQ(endedAt) +
+                                       QStringLiteral(": ") + toQ(reason));
+                }
                 form->mirrorBrowser();
                 form->mirrorView();
             }
-        } runEnd{this};
+        } runEnd{this, {}, {}};
         // A long file shows the rows read so far, painted at once: the load takes no other
         // events while a file is read.
         QElapsedTimer sinceStart;
@@ -576,7 +590,10 @@ void TForm1::Button1Click(QObject* sender) {
                 showLoadStatus(QStringLiteral("%1 rows read").arg(rows));
             }
         };
-        LoadAndShow(state_, reader_, request, runHooks, regional_, rowsRead);
+        const LoadResult result =
+            LoadAndShow(state_, reader_, request, runHooks, regional_, rowsRead);
+        runEnd.endedAt = result.unopenedFile;
+        runEnd.reason = result.unopenedReason;
     });
 }
 
