@@ -23,6 +23,7 @@
 #include "BusyCursor.h"
 #include "ChartViewRules.h"
 #include "CopyDataText.h"
+#include "CursorReadout.h"
 #include "ErrorBox.h"
 #include "ExternalViewer.h"
 #include "FileFromDesktop.h"
@@ -399,6 +400,10 @@ void TForm1::connectHandlers() {
             replotChart();
         });
     });
+    // The A/B cursors.
+    connect(plot, &TrendPlot::cursorPress, this, &TForm1::Chart1CursorPress);
+    connect(plot, &QCustomPlot::beforeReplot, this, &TForm1::showCursors);
+    escape_.onPress = [this](QObject* target) { FormEscapePress(target); };
 }
 
 void TForm1::mirrorBrowser() {
@@ -935,6 +940,34 @@ void TForm1::Button4Click() {
         TTrendAnalisys analysis(this, state_.data, regional_);
         analysis.exec();
     });
+}
+
+void TForm1::Chart1CursorPress(QMouseEvent* event) {
+    constexpr double kTolerancePixels = 4.0;
+    RunHandler(this, [&] {
+        const CursorName name = event->button() == Qt::RightButton ? CursorName::B : CursorName::A;
+        if (PressCursor(state_.cursors, state_.data, ui_->Chart1->plotPixels().time,
+                        event->position().x(), name, kTolerancePixels)) {
+            replotChart();
+        }
+    });
+}
+
+void TForm1::FormEscapePress(QObject* target) {
+    if (runInProgress_ || !target->isWidgetType() ||
+        static_cast<QWidget*>(target)->window() != this) {
+        return;
+    }
+    if (RemoveCursors(state_.cursors)) {
+        replotChart();
+    }
+}
+
+void TForm1::showCursors() {
+    const CursorReadout readout = state_.cursors.any()
+                                      ? ReadCursors(state_.data, state_.cursors, regional_)
+                                      : CursorReadout{};
+    ui_->Chart1->showCursors(state_.cursors, readout);
 }
 
 }  // namespace trend
