@@ -14,8 +14,8 @@ namespace trend {
 CursorReadoutBox::CursorReadoutBox(QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("CursorReadout"));
     setTextFormat(Qt::RichText);
-    setStyleSheet(QStringLiteral(
-        "QLabel { background: rgba(255, 255, 255, 235); border: 1px solid #808080; }"));
+    setStyleSheet(
+        QStringLiteral("QLabel { background: rgb(250, 240, 190); border: 1px solid #808080; }"));
     setContentsMargins(3, 2, 3, 2);
     QFont small = font();
     small.setPixelSize(11);
@@ -91,7 +91,9 @@ void CursorReadoutBox::place(const QRect& area) {
     if (owner == nullptr) {
         return;
     }
-    QPoint at = dragged_ ? pos() : QPoint(area.right() - width() - 6, area.top() + 6);
+    QPoint at = dragged_
+                    ? pos()
+                    : QPoint(std::max(area.left() + 6, area.right() - width() - 6), area.top() + 6);
     at.setX(std::clamp(at.x(), 0, std::max(0, owner->width() - width())));
     at.setY(std::clamp(at.y(), 0, std::max(0, owner->height() - height())));
     if (at != pos()) {

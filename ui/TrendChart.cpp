@@ -80,7 +80,7 @@ TrendChart::TrendChart(QWidget* parent)
         cursorNames_[i]->setColor(color);
         cursorNames_[i]->setBrush(QBrush(Qt::white));
         cursorNames_[i]->setPadding(QMargins(2, 0, 2, 0));
-        cursorNames_[i]->setPositionAlignment(Qt::AlignTop | Qt::AlignHCenter);
+        cursorNames_[i]->setPositionAlignment(Qt::AlignBottom | Qt::AlignHCenter);
         cursorNames_[i]->position->setTypeX(QCPItemPosition::ptPlotCoords);
         cursorNames_[i]->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
         cursorNames_[i]->setVisible(false);
@@ -254,7 +254,7 @@ void TrendChart::showCursors(const ChartCursors& cursors, const CursorReadout& r
         if (times[i]) {
             cursorLines_[i]->point1->setCoords(*times[i], 0.0);
             cursorLines_[i]->point2->setCoords(*times[i], 1.0);
-            cursorNames_[i]->position->setCoords(*times[i], 0.0);
+            cursorNames_[i]->position->setCoords(*times[i], 1.0);  // at the bottom
         }
     }
     if (!cursors.any()) {

@@ -68,6 +68,22 @@ std::string TimeSpanText(long long milliseconds) {
 
 namespace {
 
+// b - a without the rounding noise of the subtraction: the values carry at most 15
+// significant digits, so digits below the 15th of the larger one are noise
+// (49.366 - 49.906 is -0.54, not -0.539999999999999).
+double valueDifference(double a, double b) {
+    const double d = b - a;
+    const double larger = std::max(std::abs(a), std::abs(b));
+    if (larger == 0.0 || !std::isfinite(d)) {
+        return d;
+    }
+    const double scale = std::pow(10.0, 14.0 - std::floor(std::log10(larger)));
+    if (!std::isfinite(scale) || !std::isfinite(d * scale)) {
+        return d;
+    }
+    return std::round(d * scale) / scale;
+}
+
 // The point time as the window shows it, without the pattern's leading blank.
 std::string timeText(TDateTime t, const RegionalSettings& regional) {
     return FormatDateTime(std::string_view(kPointTimePattern).substr(1), t, regional);
@@ -116,7 +132,8 @@ CursorReadout ReadCursors(const TrendDataSet& data, const ChartCursors& cursors,
         }
         if (atA && atB) {
             if (!series.IsNull(*atA) && !series.IsNull(*atB)) {
-                row.difference = FloatToStr(series.YValue(*atB) - series.YValue(*atA), regional);
+                row.difference =
+                    FloatToStr(valueDifference(series.YValue(*atA), series.YValue(*atB)), regional);
             }
             const StretchStatistics stats =
                 StatisticsBetween(data, series, std::min(*atA, *atB), std::max(*atA, *atB));

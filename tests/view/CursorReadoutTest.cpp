@@ -90,6 +90,17 @@ TEST(CursorReadout, ReadsTimesValuesDifferencesAndStatisticsWithoutNullPoints) {
     EXPECT_EQ(readout.series[0].difference, "-0.4");
     EXPECT_EQ(readout.series[1].mean, "50.5");
 
+    // A difference is written without the subtraction's rounding noise.
+    TrendDataSet noisy;
+    for (double value : {49.906, 49.366}) {
+        const std::vector<double> values{value};
+        const std::vector<uint8_t> nulls{0};
+        noisy.AddRow(data.XValue(noisy.Count()), values, nulls);
+    }
+    EXPECT_EQ(
+        ReadCursors(noisy, {noisy.XValue(0), noisy.XValue(1)}, cLocale()).series[0].difference,
+        "-0.54");
+
     // A cursor on SV's null point reads "N" and gives no difference; a hidden series is left
     // out; a stretch of null points only has no statistics.
     state.data.Series(0).Active = false;
