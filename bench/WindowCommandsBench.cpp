@@ -2,8 +2,9 @@
 // baseline in the same run.
 //   "Copy Data" (the text built and placed on the clipboard) and "save to RaDuvav" against
 //   trendtool export --format=tsv and trendtool export of the same file (goal: at most 1.2x);
-//   a press on a series in the full view (hit test, hint, time, grid) and a centring over all
-//   points against one full repaint of the chart (goal: less than one repaint).
+//   a press on a series in the full view (hit test, hint, time, grid), a centring over all
+//   points and the A/B cursors' readout with its statistics between cursors a tenth and nine
+//   tenths into the data against one full repaint of the chart (goal: less than one repaint).
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 //   trend_bench_window_commands TRENDTOOL FILE [REPEAT]
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "CopyDataText.h"
+#include "CursorReadout.h"
 #include "Mydatetimeunit.h"
 #include "PlatformPath.h"
 #include "PointInspection.h"
@@ -125,5 +127,19 @@ int main(int argc, char** argv) {
     state.leftVScaleIndex = 1;
     const double centring = bestOf([&] { trend::CenterValueAxis(state, 0); }, repeat);
     met &= report("centring over all points", centring, "one full repaint", repaint, 1.0);
+    state.cursors = {state.data.XValue(state.data.Count() / 10),
+                     state.data.XValue(state.data.Count() * 9 / 10)};
+    size_t between = 0;
+    const double cursors = bestOf(
+        [&] {
+            const trend::CursorReadout readout =
+                trend::ReadCursors(state.data, state.cursors, regional);
+            chart.showCursors(state.cursors, readout);
+            between = readout.series.size();
+        },
+        repeat);
+    std::printf("cursor readout: %zu series, %zu points between the cursors\n", between,
+                state.data.Count() * 8 / 10);
+    met &= report("cursor readout and statistics", cursors, "one full repaint", repaint, 1.0);
     return met ? 0 : 1;
 }

@@ -23,6 +23,20 @@ void scan(const TrendSeries& series, size_t from, size_t to, SeriesLodIndex::Ext
     }
 }
 
+void scanSum(const TrendSeries& series, size_t from, size_t to, SeriesLodIndex::Sum& s) {
+    const auto values = series.values();
+    const auto nulls = series.nullIndices();
+    auto nextNull = std::lower_bound(nulls.begin(), nulls.end(), static_cast<uint32_t>(from));
+    for (size_t j = from; j < to; ++j) {
+        if (nextNull != nulls.end() && *nextNull == j) {
+            ++nextNull;
+            continue;
+        }
+        s.sum += values[j];
+        ++s.count;
+    }
+}
+
 }  // namespace
 
 void SeriesLodIndex::rebuild(const TrendSeries& series) {
@@ -31,6 +45,8 @@ void SeriesLodIndex::rebuild(const TrendSeries& series) {
     low_.assign(blocks, kInf);
     high_.assign(blocks, -kInf);
     hasNull_.assign(blocks, 0);
+    sum_.assign(blocks, 0.0);
+    count_.assign(blocks, 0);
     for (uint32_t j : series.nullIndices()) {
         hasNull_[j / kBlock] = 1;
     }
@@ -43,12 +59,35 @@ void SeriesLodIndex::rebuild(const TrendSeries& series) {
             scan(series, from, to, e);
             low_[b] = e.low;
             high_[b] = e.high;
+            Sum s{0.0, 0};
+            scanSum(series, from, to, s);
+            sum_[b] = s.sum;
+            count_[b] = static_cast<uint32_t>(s.count);
             continue;
         }
-        auto [lo, hi] = std::minmax_element(values.begin() + static_cast<std::ptrdiff_t>(from),
-                                            values.begin() + static_cast<std::ptrdiff_t>(to));
-        low_[b] = *lo;
-        high_[b] = *hi;
+        // One pass for all three; four partial sums keep the additions from waiting on
+        // each other.
+        double lo = values[from];
+        double hi = values[from];
+        double part[4] = {0.0, 0.0, 0.0, 0.0};
+        size_t j = from;
+        for (; j + 4 <= to; j += 4) {
+            for (size_t k = 0; k < 4; ++k) {
+                const double v = values[j + k];
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+                part[k] += v;
+            }
+        }
+        for (; j < to; ++j) {
+            lo = std::min(lo, values[j]);
+            hi = std::max(hi, values[j]);
+            part[0] += values[j];
+        }
+        low_[b] = lo;
+        high_[b] = hi;
+        sum_[b] = (part[0] + part[1]) + (part[2] + part[3]);
+        count_[b] = static_cast<uint32_t>(to - from);
     }
 }
 
@@ -74,6 +113,27 @@ SeriesLodIndex::Extent SeriesLodIndex::extent(const TrendSeries& series, size_t 
     }
     scan(series, lastFull * kBlock, to, e);
     return e;
+}
+
+SeriesLodIndex::Sum SeriesLodIndex::sum(const TrendSeries& series, size_t from, size_t to) const {
+    Sum s{0.0, 0};
+    to = std::min(to, series.Count());
+    if (from >= to) {
+        return s;
+    }
+    const size_t firstFull = (from + kBlock - 1) / kBlock;
+    const size_t lastFull = to / kBlock;  // blocks [firstFull, lastFull) lie wholly inside
+    if (firstFull >= lastFull || lastFull > sum_.size()) {
+        scanSum(series, from, to, s);
+        return s;
+    }
+    scanSum(series, from, firstFull * kBlock, s);
+    for (size_t b = firstFull; b < lastFull; ++b) {
+        s.sum += sum_[b];
+        s.count += count_[b];
+    }
+    scanSum(series, lastFull * kBlock, to, s);
+    return s;
 }
 
 SeriesLodIndex::Extent SeriesLodIndex::extentWithNulls(const TrendSeries& series, size_t from,

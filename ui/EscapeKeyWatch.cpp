@@ -25,6 +25,9 @@ bool EscapeKeyWatch::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         pressed_ = true;
+        if (onPress) {
+            onPress(watched);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

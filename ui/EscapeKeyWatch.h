@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 namespace trend {
 
@@ -13,6 +14,9 @@ public:
     // Escape was pressed since the last query.
     bool takePressed();
     void clear() { pressed_ = false; }
+    // Called on every Escape press with the object it is delivered to; a press passed on from
+    // a child to its parent calls it again.
+    std::function<void(QObject* target)> onPress;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -25,6 +25,7 @@
 #include "BusyCursor.h"
 #include "ChartViewRules.h"
 #include "CopyDataText.h"
+#include "CursorReadout.h"
 #include "ErrorBox.h"
 #include "ExternalViewer.h"
 #include "FileFromDesktop.h"
@@ -419,6 +420,10 @@ void TForm1::connectHandlers() {
             replotChart();
         });
     });
+    // The A/B cursors.
+    connect(plot, &TrendPlot::cursorPress, this, &TForm1::Chart1CursorPress);
+    connect(plot, &QCustomPlot::beforeReplot, this, &TForm1::showCursors);
+    escape_.onPress = [this](QObject* target) { FormEscapePress(target); };
 }
 
 void TForm1::mirrorBrowser() {
@@ -1051,6 +1056,34 @@ void TForm1::followTick() {
         ui_->Label6->setToolTip(text);
         std::fprintf(stderr, "follow stopped: %s\n", problem.c_str());
     }
+}
+
+void TForm1::Chart1CursorPress(QMouseEvent* event) {
+    constexpr double kTolerancePixels = 4.0;
+    RunHandler(this, [&] {
+        const CursorName name = event->button() == Qt::RightButton ? CursorName::B : CursorName::A;
+        if (PressCursor(state_.cursors, state_.data, ui_->Chart1->plotPixels().time,
+                        event->position().x(), name, kTolerancePixels)) {
+            replotChart();
+        }
+    });
+}
+
+void TForm1::FormEscapePress(QObject* target) {
+    if (runInProgress_ || !target->isWidgetType() ||
+        static_cast<QWidget*>(target)->window() != this) {
+        return;
+    }
+    if (RemoveCursors(state_.cursors)) {
+        replotChart();
+    }
+}
+
+void TForm1::showCursors() {
+    const CursorReadout readout = state_.cursors.any()
+                                      ? ReadCursors(state_.data, state_.cursors, regional_)
+                                      : CursorReadout{};
+    ui_->Chart1->showCursors(state_.cursors, readout);
 }
 
 }  // namespace trend

@@ -110,6 +110,11 @@ public:
     void Edit2Change();
     // Opens the trend analysis window modally over the loaded trend.
     void Button4Click();
+    // A Shift press on the plot: cursor A with the left button, B with the right; on a cursor's
+    // line it removes both.
+    void Chart1CursorPress(QMouseEvent* event);
+    // Escape pressed in this window: outside a run it removes the cursors.
+    void FormEscapePress(QObject* target);
 
     // Writes the models into the widgets.
     void mirrorBrowser();
@@ -133,6 +138,8 @@ private:
     // Progress of a load, where it covers nothing: in place of the line about Escape.
     void showLoadStatus(const QString& text);
     void replotChart();
+    // The cursors' lines and readout, before each draw.
+    void showCursors();
 
     std::unique_ptr<Ui::TForm1> ui_;
     QString programFile_;

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "CursorReadoutBox.h"
 #include "Mydatetimeunit.h"
 #include "QtText.h"
 #include "TrendLegendItem.h"
@@ -23,7 +24,8 @@ TrendChart::TrendChart(QWidget* parent)
       label2_(new QLabel(plot_)),
       label3_(new QLabel(plot_)),
       scrollBar1_(new QScrollBar(Qt::Horizontal, this)),
-      scrollBar2_(new QScrollBar(Qt::Vertical, this)) {
+      scrollBar2_(new QScrollBar(Qt::Vertical, this)),
+      cursorBox_(new CursorReadoutBox(plot_)) {
     setObjectName(QStringLiteral("Chart1"));
     label4_->setObjectName(QStringLiteral("Label4"));
     label2_->setObjectName(QStringLiteral("Label2"));
@@ -66,6 +68,25 @@ TrendChart::TrendChart(QWidget* parent)
     plot_->yAxis2->setVisible(true);
     plot_->yAxis->setTicker(leftTicker_);
     plot_->yAxis2->setTicker(rightTicker_);
+
+    for (CursorName name : {CursorName::A, CursorName::B}) {
+        const int i = name == CursorName::A ? 0 : 1;
+        const QColor& color = CursorReadoutBox::cursorColor(name);
+        cursorLines_[i] = new QCPItemStraightLine(plot_);
+        cursorLines_[i]->setPen(QPen(color, 1));
+        cursorLines_[i]->setVisible(false);
+        cursorNames_[i] = new QCPItemText(plot_);
+        cursorNames_[i]->setText(i == 0 ? QStringLiteral("A") : QStringLiteral("B"));
+        cursorNames_[i]->setColor(color);
+        cursorNames_[i]->setBrush(QBrush(Qt::white));
+        cursorNames_[i]->setPadding(QMargins(2, 0, 2, 0));
+        cursorNames_[i]->setPositionAlignment(Qt::AlignBottom | Qt::AlignHCenter);
+        cursorNames_[i]->position->setTypeX(QCPItemPosition::ptPlotCoords);
+        cursorNames_[i]->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
+        cursorNames_[i]->setVisible(false);
+    }
+    connect(plot_, &QCustomPlot::afterReplot, this,
+            [this] { cursorBox_->place(plot_->axisRect()->rect()); });
 
     connect(plot_, &QCustomPlot::legendClick, this,
             [this](QCPLegend*, QCPAbstractLegendItem* item, QMouseEvent*) {
@@ -223,6 +244,26 @@ void TrendChart::setTimeLabelPattern(const std::string& pattern) {
     const int axisWidth = std::max(1, plot_->axisRect()->width());
     ticker_->setTickCount(std::max(1, axisWidth / (labelWidth + 12)));
     ticker_->setEndMargin(range.size() * (labelWidth / 2.0 + 2.0) / axisWidth);
+}
+
+void TrendChart::showCursors(const ChartCursors& cursors, const CursorReadout& readout) {
+    const std::optional<TDateTime> times[2] = {cursors.a, cursors.b};
+    for (int i = 0; i < 2; ++i) {
+        cursorLines_[i]->setVisible(times[i].has_value());
+        cursorNames_[i]->setVisible(times[i].has_value());
+        if (times[i]) {
+            cursorLines_[i]->point1->setCoords(*times[i], 0.0);
+            cursorLines_[i]->point2->setCoords(*times[i], 1.0);
+            cursorNames_[i]->position->setCoords(*times[i], 1.0);  // at the bottom
+        }
+    }
+    if (!cursors.any()) {
+        cursorBox_->hide();
+        return;
+    }
+    cursorBox_->setReadout(readout);
+    cursorBox_->place(plot_->axisRect()->rect());
+    cursorBox_->show();
 }
 
 void TrendChart::repaintNow() {

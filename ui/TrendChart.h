@@ -6,12 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "CursorReadout.h"
 #include "PointInspection.h"
 #include "TrendPlot.h"
 #include "TrendViewState.h"
 
 namespace trend {
 
+class CursorReadoutBox;
 class TrendSeriesPlottable;
 class TrendTimeTicker;
 class TrendValueTicker;
@@ -42,6 +44,9 @@ public:
     void readAxes(TrendViewState& state) const;
     void setTimeLabelPattern(const std::string& pattern);
     void setRegional(const RegionalSettings& regional);
+    // The A/B cursors' lines and their readout box; hidden while no cursor is placed.
+    void showCursors(const ChartCursors& cursors, const CursorReadout& readout);
+    CursorReadoutBox* cursorBox() const { return cursorBox_; }
     // Draws now; the chart's draw-cycle signals of the plot run inside.
     void repaintNow();
 
@@ -69,6 +74,9 @@ private:
     QLabel* label3_;
     QScrollBar* scrollBar1_;
     QScrollBar* scrollBar2_;
+    CursorReadoutBox* cursorBox_;
+    QCPItemStraightLine* cursorLines_[2];
+    QCPItemText* cursorNames_[2];
     std::vector<TrendSeriesPlottable*> plottables_;
     std::vector<TrendDataSet::SeriesPtr> shownSeries_;
     const TrendDataSet* data_ = nullptr;

@@ -24,6 +24,13 @@ void TrendPlot::mousePressEvent(QMouseEvent* event) {
         setSelectionRectMode(QCP::srmZoom);
         return;
     }
+    if ((event->modifiers() & Qt::ShiftModifier) != 0 &&
+        (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
+        cursorButton_ = event->button();
+        emit cursorPress(event);
+        event->accept();
+        return;
+    }
     if (pressHandler && pressHandler(event)) {
         event->accept();
         return;
@@ -41,6 +48,10 @@ void TrendPlot::mousePressEvent(QMouseEvent* event) {
 }
 
 void TrendPlot::mouseMoveEvent(QMouseEvent* event) {
+    if (cursorButton_ != Qt::NoButton) {
+        event->accept();
+        return;
+    }
     if (!panning_) {
         QCustomPlot::mouseMoveEvent(event);
         return;
@@ -61,6 +72,12 @@ void TrendPlot::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TrendPlot::mouseReleaseEvent(QMouseEvent* event) {
+    if (cursorButton_ != Qt::NoButton && event->button() == cursorButton_) {
+        cursorButton_ = Qt::NoButton;
+        emit chartMouseUp(event->button());
+        event->accept();
+        return;
+    }
     if (panning_ && event->button() == Qt::RightButton) {
         panning_ = false;
         emit chartMouseUp(event->button());

@@ -23,6 +23,9 @@ signals:
     void panned();
     void chartMouseDown(Qt::MouseButton button);
     void chartMouseUp(Qt::MouseButton button);
+    // A press with Shift held and the left or right button: it is for the A/B cursors and
+    // starts no zoom or pan.
+    void cursorPress(QMouseEvent* event);
 
 protected:
     void processRectZoom(QRect rect, QMouseEvent* event) override;
@@ -32,6 +35,7 @@ protected:
 
 private:
     bool panning_ = false;
+    Qt::MouseButton cursorButton_ = Qt::NoButton;  // the button of a cursor press held down
     QPoint panStart_;
     QCPRange keyStart_;
     QCPRange leftStart_;

@@ -66,7 +66,9 @@ bool lineNear(const TrendDataSet& data, const TrendSeries& series, const PlotPix
     return false;
 }
 
-size_t nearestInTime(std::span<const double> times, double t) {
+}  // namespace
+
+size_t NearestPointIndex(std::span<const TDateTime> times, TDateTime t) {
     const auto it = std::lower_bound(times.begin(), times.end(), t);
     if (it == times.begin()) {
         return 0;
@@ -77,8 +79,6 @@ size_t nearestInTime(std::span<const double> times, double t) {
     const size_t after = static_cast<size_t>(it - times.begin());
     return t - times[after - 1] <= times[after] - t ? after - 1 : after;
 }
-
-}  // namespace
 
 std::optional<SeriesHit> FindSeriesAt(const TrendViewState& state, const PlotPixels& plot, double x,
                                       double y, double tolerance) {
@@ -105,7 +105,7 @@ std::optional<SeriesHit> FindSeriesAt(const TrendViewState& state, const PlotPix
             continue;
         }
         if (lineNear(data, series, plot, from, to, x, y, tolerance, GapJoinLimitDays(state))) {
-            return SeriesHit{i, nearestInTime(times, plot.time.fromPixel(x))};
+            return SeriesHit{i, NearestPointIndex(times, plot.time.fromPixel(x))};
         }
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 
 #include "Regional.h"
 #include "TrendViewState.h"
@@ -27,6 +28,10 @@ struct PlotPixels {
     AxisPixels left;
     AxisPixels right;
 };
+
+// The index of the point nearest in time to t (days), the earlier one of two as near; times
+// ascend and hold at least one point.
+size_t NearestPointIndex(std::span<const TDateTime> times, TDateTime t);
 
 // A press on a series: the series and the point of it nearest the press in time.
 struct SeriesHit {

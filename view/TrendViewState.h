@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ struct ValueGrid {
     std::string& cell(int row);
 };
 
+// The chart's A and B cursors: each the time (days) of the point it sits on, or empty while it
+// is not placed. A cursor keeps its time when points are added or hidden.
+struct ChartCursors {
+    std::optional<TDateTime> a;
+    std::optional<TDateTime> b;
+
+    bool any() const { return a.has_value() || b.has_value(); }
+};
+
 // Everything the main window shows besides the browser and the decimation entry: the data
 // set, the chart title, the axes, the scroll bars, the texts a load fills, the value grid and
 // the window's private scroll and load fields. Times are in days.
@@ -56,6 +66,7 @@ struct TrendViewState {
     int leftVScaleIndex = -1;  // the V Scale selections of the two value axes
     int rightVScaleIndex = -1;
     bool addFileEnabled = false;
+    ChartCursors cursors;
 
     // The window's scroll and load fields.
     int FTimeSteps = 0;

@@ -22,7 +22,7 @@ TrendDataSet seriesOf(size_t n, Value f, Null isNull) {
     return data;
 }
 
-TEST(SeriesLodIndex, ExtentsMatchAPlainScanAndLeaveNullPointsOut) {
+TEST(SeriesLodIndex, ExtentsAndSumsMatchAPlainScanAndLeaveNullPointsOut) {
     const size_t n = 5 * SeriesLodIndex::kBlock + 17;
     // A null point carries the value before it; spikes on null points must not show.
     const TrendDataSet data = seriesOf(
@@ -42,6 +42,19 @@ TEST(SeriesLodIndex, ExtentsMatchAPlainScanAndLeaveNullPointsOut) {
                 want.any = true;
             }
         }
+        // The sum and count of the same points, for means between the chart's cursors; the
+        // block sums are added in another order, so they match to rounding.
+        double sum = 0.0;
+        size_t count = 0;
+        for (size_t j = r[0]; j < r[1]; ++j) {
+            if (!series.IsNull(j)) {
+                sum += series.YValue(j);
+                ++count;
+            }
+        }
+        const auto summed = index.sum(series, r[0], r[1]);
+        EXPECT_EQ(summed.count, count) << r[0] << ".." << r[1];
+        EXPECT_NEAR(summed.sum, sum, 1e-9) << r[0] << ".." << r[1];
         const auto got = index.extent(series, r[0], r[1]);
         EXPECT_EQ(got.any, want.any) << r[0] << ".." << r[1];
         if (want.any) {
@@ -80,6 +93,7 @@ TEST(SeriesLodIndex, AllNullBlocksHaveNoExtent) {
     SeriesLodIndex index;
     index.rebuild(data.Series(0));
     EXPECT_FALSE(index.extent(data.Series(0), 0, data.Count()).any);
+    EXPECT_EQ(index.sum(data.Series(0), 0, data.Count()).count, 0u);
 }
 
 }  // namespace

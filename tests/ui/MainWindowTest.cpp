@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "ChartViewRules.h"
+#include "CursorReadoutBox.h"
 #include "ErrorBox.h"
 #include "MainUnit1.h"
 #include "PointInspection.h"
@@ -466,6 +467,86 @@ private slots:
         QTest::mouseClick(f.CheckBox3, Qt::LeftButton);  // ticked
         QTest::mouseClick(f.CheckBox3, Qt::LeftButton);  // cleared: the hint goes
         QVERIFY(f.Chart1->plot()->toolTip().isEmpty());
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void shiftClicksPlaceCursorsWhoseBoxReadsDragsAndCopies() {
+        Workplace place;
+        TForm1 form(place.programFile);
+        Ui::TForm1& f = form.form();
+        form.resize(873, 701);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        readFirstFile(form, place);
+        f.Chart1->repaintNow();
+        TrendPlot* plot = f.Chart1->plot();
+        const TrendDataSet& data = form.state().data;
+        const PlotPixels pixels = f.Chart1->plotPixels();
+        const QRect area = plot->axisRect()->rect();
+        // Off the lines, a little inside the first and the last point's times.
+        const QPoint nearFirst(qRound(pixels.time.toPixel(data.XValue(0))) + 20,
+                               area.bottom() - 10);
+        const QPoint nearLast(qRound(pixels.time.toPixel(data.XValue(2))) - 20, area.top() + 10);
+        const AxisModel timeAxis = form.state().timeAxis;
+        QTest::mouseClick(plot, Qt::LeftButton, Qt::ShiftModifier, nearFirst);
+        QTest::mouseClick(plot, Qt::RightButton, Qt::ShiftModifier, nearLast);
+        f.Chart1->repaintNow();
+        QCOMPARE(form.state().cursors.a, std::optional<TDateTime>(data.XValue(0)));
+        QCOMPARE(form.state().cursors.b, std::optional<TDateTime>(data.XValue(2)));
+        QCOMPARE(form.state().timeAxis.Minimum, timeAxis.Minimum);  // neither a zoom nor a pan
+        QCOMPARE(form.state().timeAxis.Maximum, timeAxis.Maximum);
+        QCOMPARE(plot->cursor().shape(), Qt::ArrowCursor);
+
+        auto* box = f.Chart1->cursorBox();
+        QVERIFY(box->isVisible());
+        const QString readout = QStringLiteral(
+            "\tA\tB\tB - A\tMin\tMax\tMean\r\n"
+            "Time\t2021/03/15 08:15:00.000\t2021/03/15 08:17:00.000\t0 d 00:02:00.000\t\t\t\r\n"
+            "PV\t12.5\t12.9\t0.4\t12.5\t12.9\t12.7\r\n"
+            "SV\t50\t51\t1\t50\t51\t50.5\r\n"
+            "MV\t33.1\t33.6\t0.5\t33.1\t33.6\t33.3666666666667\r\n");
+        QCOMPARE(box->copyText(), readout);
+        QVERIFY(box->text().contains(QStringLiteral("33.3666666666667")));
+        QVERIFY(!box->geometry().intersects(plot->legend->outerRect()));
+        QVERIFY2(plot->rect().contains(box->geometry()),
+                 qPrintable(QStringLiteral("%1 %2 %3 %4 in %5 x %6")
+                                .arg(box->x())
+                                .arg(box->y())
+                                .arg(box->width())
+                                .arg(box->height())
+                                .arg(plot->width())
+                                .arg(plot->height())));
+
+        // Dragged out of the way, it stays where it was put over the next draw.
+        const QPoint before = box->pos();
+        QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseMove(box, QPoint(5 - 60, 5 + 80));
+        QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, QPoint(5 - 60, 5 + 80));
+        QCOMPARE(box->pos(), before + QPoint(-60, 80));
+        f.Chart1->repaintNow();
+        QCOMPARE(box->pos(), before + QPoint(-60, 80));
+        QCOMPARE(form.state().timeAxis.Minimum, timeAxis.Minimum);
+
+        // Ctrl+C copies the readout only while the pointer is over the box.
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::mouseMove(plot, area.center() + QPoint(0, 40));
+        QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QTest::mouseMove(box, box->rect().center());
+        QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), readout);
+
+        // Escape removes both; so does a Shift press on a cursor's line.
+        QTest::keyClick(f.ListBox1, Qt::Key_Escape);
+        f.Chart1->repaintNow();
+        QVERIFY(!form.state().cursors.any());
+        QVERIFY(!box->isVisible());
+        QTest::mouseClick(plot, Qt::LeftButton, Qt::ShiftModifier, nearFirst);
+        QTest::mouseClick(plot, Qt::RightButton, Qt::ShiftModifier, nearLast);
+        QVERIFY(form.state().cursors.b.has_value());
+        const int onA = qRound(pixels.time.toPixel(data.XValue(0))) + 3;
+        QTest::mouseClick(plot, Qt::RightButton, Qt::ShiftModifier, QPoint(onA, area.center().y()));
+        QVERIFY(!form.state().cursors.any());
         QVERIFY(errors_.isEmpty());
     }
 

@@ -4,10 +4,14 @@ usage notice stays hidden, open and close the analysis window with Ctrl+Shift+T,
 device and read a file with the mouse, check that the chart shows lines, close it and check the
 settings and history files. Runs under Xvfb (xvfb-run) with python3-xlib.
 
-Then copy the data and the picture and save the summary file with the mouse, and compare the
-clipboard text and the saved file with what trendtool writes for the same file.
+Then place the A/B cursors with Shift+clicks, see their lines, copy their readout box with
+Ctrl+C and remove them with Escape; copy the data and the picture and save the summary file with
+the mouse, and compare the clipboard text and the saved file with what trendtool writes for the
+same file.
 
 usage: real_window_test.py VIEWER DEMO_GENERATOR OUTPUT_PNG TRENDTOOL
+
+Beside OUTPUT_PNG it writes the window with the cursors placed (NAME-cursors.png).
 """
 import os
 import shutil
@@ -90,6 +94,25 @@ def click(d, window, at, double=False):
         xtest.fake_input(d, X.ButtonRelease, 1)
         d.sync()
         time.sleep(0.05)
+    time.sleep(0.6)
+
+
+def pointer_to(d, window, at):
+    origin = window.translate_coords(d.screen().root, 0, 0)
+    xtest.fake_input(d, X.MotionNotify, x=-origin.x + at[0], y=-origin.y + at[1])
+    d.sync()
+    time.sleep(0.2)
+
+
+def shift_click(d, window, at, button):
+    """A click with button (1 left, 3 right) while Shift is held."""
+    pointer_to(d, window, at)
+    shift = d.keysym_to_keycode(XK.string_to_keysym("Shift_L"))
+    xtest.fake_input(d, X.KeyPress, shift)
+    xtest.fake_input(d, X.ButtonPress, button)
+    xtest.fake_input(d, X.ButtonRelease, button)
+    xtest.fake_input(d, X.KeyRelease, shift)
+    d.sync()
     time.sleep(0.6)
 
 
@@ -271,6 +294,47 @@ def main():
         print(f"PV pixels in the plot: {shown} shown, {hidden} after unticking, {again} ticked again")
         if not (shown > 100 and hidden < shown // 10 and again > shown // 2):
             fail("the legend's check box does not hide and show the series")
+
+        # The A/B cursors: Shift + left click places A, Shift + right click B; each is a
+        # vertical line, and the readout box, which starts out in the plot's top right corner,
+        # is copied with Ctrl+C while the pointer is over it. Escape removes them.
+        cursor_a, cursor_b = (0, 90, 210), (190, 0, 150)
+        middle = (plot_area[1] + plot_area[3]) // 2
+        shift_click(d, window, (CHART_AREA[0] + 100, middle), 1)
+        shift_click(d, window, (CHART_AREA[0] + 300, middle), 3)
+        data = grab(window, 873, 701)
+        cursors_png = output_png[:-4] + "-cursors.png"
+        write_png(cursors_png, data, 873, 701)
+        lines = {}
+        for name, colour in (("A", cursor_a), ("B", cursor_b)):
+            columns = {}
+            for x, _ in colour_pixels(data, 873, colour, plot_area):
+                columns[x] = columns.get(x, 0) + 1
+            tall = [x for x, n in columns.items() if n > (plot_area[3] - plot_area[1]) // 2]
+            if not tall:
+                fail(f"no vertical line of cursor {name} (picture: {cursors_png})")
+            lines[name] = tall
+        if not max(lines["A"]) < min(lines["B"]):
+            fail(f"cursor A's line is not left of B's: {lines}")
+        # The box, by its pale yellow background.
+        box = colour_pixels(data, 873, (250, 240, 190), plot_area)
+        if len(box) < 1000:
+            fail(f"no readout box on the chart (picture: {cursors_png})")
+        box_x = sorted(x for x, _ in box)[len(box) // 2]
+        box_y = sorted(y for _, y in box)[len(box) // 2]
+        pointer_to(d, window, (box_x, box_y))
+        press_keys(d, window, ["Control_L", "c"])
+        time.sleep(0.5)
+        readout = clipboard("UTF8_STRING").decode()
+        rows = readout.split("\r\n")
+        if not (rows[0] == "\tA\tB\tB - A\tMin\tMax\tMean" and rows[1].startswith("Time\t2025/11/")
+                and [r.split("\t")[0] for r in rows[2:5]] == ["PV", "SV", "MV"]
+                and all(len(r.split("\t")) == 7 and r.split("\t")[6] for r in rows[2:5])):
+            fail(f"Ctrl+C over the box did not copy the cursor readout: {readout!r}")
+        print(f"cursors: lines at x {lines['A'][0]} and {lines['B'][0]}, box copied: {rows[1]!r}")
+        press_key(d, "Escape")
+        if colour_pixels(grab(window, 873, 701), 873, cursor_a, plot_area):
+            fail("Escape did not remove the cursors")
 
         month = os.path.join(demo, "FT-101", "DIAGDATA", "2025", "11")
         first_file = sorted(os.listdir(month), key=str.upper)[0]
