@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scratch.write(reinterpret_cast<const uint8_t*>(file.data()), file.size());
 
     // One reader for all inputs, so that its chunk buffer is not made anew for each.
-    static trend::TrendDataSet data;
-    static trend::TrendFileReader reader(data);
-    data = trend::TrendDataSet();
+    static trend::TrendDataSet loaded;
+    static trend::TrendFileReader reader(loaded);
+    loaded = trend::TrendDataSet();
     trend::LoadRequest request;
     request.decimationText = decimation;
     request.rowLimitText = "100000";
@@ -56,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (error.file() != scratch.path()) {
                 trendfuzz::Fail("a read error names another file: " + error.file());
             }
-            checkWhole(data);
+            checkWhole(loaded);
             return 0;
         }
-        checkWhole(data);
+        checkWhole(loaded);
     }
     return 0;
 }
