@@ -36,6 +36,7 @@ public:
         events.push_back(std::string("file") + (file.sameFileAsLastRead ? " again" : ""));
     }
     void advanced() override { events.push_back("advanced"); }
+    void rowsRead(size_t rows) override { events.push_back("rows " + std::to_string(rows)); }
 
     std::vector<std::string> events;
 };
@@ -58,7 +59,7 @@ TEST(TrendFileReader, LoadReportsWhatHappenedInOrder) {
         // The first row is compared with itself: the interval is 0 until the second row.
         EXPECT_EQ(log.events,
                   (std::vector<std::string>{"started 0 100000", "title TAG-101", "columns PV SV MV",
-                                            "interval 0", "interval 60",
+                                            "interval 0", "interval 60", "rows 3",
                                             round == 0 ? "file" : "file again"}));
     }
     EXPECT_EQ(reader.lastReadFile(), UpperCase(JoinPath(fixtureFolder(), "three_columns.csv")));

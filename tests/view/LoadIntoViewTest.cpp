@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Mydatetimeunit.h"
@@ -501,6 +502,16 @@ TEST(TrendFileReader, FileOfManyChunksKeepsEveryRowInPlace) {
         const double expected = null ? (r - 1) % 977 + 0.5 : r % 977 + 0.5;
         ASSERT_EQ(chart.Series(1).YValue(static_cast<size_t>(r)), expected) << r;
     }
+    // The window is told the rows read so far after every part of the file, to show progress.
+    std::vector<size_t> told;
+    TrendViewState other;
+    TrendFileReader reader(other.data);
+    SingleFileHooks hooks(JoinPath(folder.path(), "big.csv"));
+    LoadAndShow(other, reader, {"0", "100000", LoadMode::Read}, hooks, RegionalSettings::cLocale(),
+                [&](size_t rows) { told.push_back(rows); });
+    EXPECT_GT(told.size(), 1u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), static_cast<size_t>(kRows));
 }
 
 }  // namespace
