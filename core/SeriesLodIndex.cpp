@@ -37,6 +37,25 @@ void scanSum(const TrendSeries& series, size_t from, size_t to, SeriesLodIndex::
     }
 }
 
+// Calls part(a, b) for the stretches of [from, to) outside whole blocks and whole(b) for every
+// block [b * kBlock, (b + 1) * kBlock) lying wholly inside; part(from, to) alone when there is
+// no such block or the index does not reach that far (blocks: the blocks it holds).
+template <typename Part, typename Whole>
+void forBlocks(size_t from, size_t to, size_t blocks, Part part, Whole whole) {
+    constexpr size_t kBlock = SeriesLodIndex::kBlock;
+    const size_t firstFull = (from + kBlock - 1) / kBlock;
+    const size_t lastFull = to / kBlock;
+    if (firstFull >= lastFull || lastFull > blocks) {
+        part(from, to);
+        return;
+    }
+    part(from, firstFull * kBlock);
+    for (size_t b = firstFull; b < lastFull; ++b) {
+        whole(b);
+    }
+    part(lastFull * kBlock, to);
+}
+
 }  // namespace
 
 void SeriesLodIndex::rebuild(const TrendSeries& series) {
@@ -97,21 +116,15 @@ SeriesLodIndex::Extent SeriesLodIndex::extent(const TrendSeries& series, size_t 
     if (from >= to) {
         return e;
     }
-    const size_t firstFull = (from + kBlock - 1) / kBlock;
-    const size_t lastFull = to / kBlock;  // blocks [firstFull, lastFull) lie wholly inside
-    if (firstFull >= lastFull || lastFull > low_.size()) {
-        scan(series, from, to, e);
-        return e;
-    }
-    scan(series, from, firstFull * kBlock, e);
-    for (size_t b = firstFull; b < lastFull; ++b) {
-        if (low_[b] <= high_[b]) {
-            e.low = std::min(e.low, low_[b]);
-            e.high = std::max(e.high, high_[b]);
-            e.any = true;
-        }
-    }
-    scan(series, lastFull * kBlock, to, e);
+    forBlocks(
+        from, to, low_.size(), [&](size_t a, size_t b) { scan(series, a, b, e); },
+        [&](size_t b) {
+            if (low_[b] <= high_[b]) {
+                e.low = std::min(e.low, low_[b]);
+                e.high = std::max(e.high, high_[b]);
+                e.any = true;
+            }
+        });
     return e;
 }
 
@@ -121,18 +134,12 @@ SeriesLodIndex::Sum SeriesLodIndex::sum(const TrendSeries& series, size_t from, 
     if (from >= to) {
         return s;
     }
-    const size_t firstFull = (from + kBlock - 1) / kBlock;
-    const size_t lastFull = to / kBlock;  // blocks [firstFull, lastFull) lie wholly inside
-    if (firstFull >= lastFull || lastFull > sum_.size()) {
-        scanSum(series, from, to, s);
-        return s;
-    }
-    scanSum(series, from, firstFull * kBlock, s);
-    for (size_t b = firstFull; b < lastFull; ++b) {
-        s.sum += sum_[b];
-        s.count += count_[b];
-    }
-    scanSum(series, lastFull * kBlock, to, s);
+    forBlocks(
+        from, to, sum_.size(), [&](size_t a, size_t b) { scanSum(series, a, b, s); },
+        [&](size_t b) {
+            s.sum += sum_[b];
+            s.count += count_[b];
+        });
     return s;
 }
 
@@ -151,14 +158,7 @@ SeriesLodIndex::Extent SeriesLodIndex::extentWithNulls(const TrendSeries& series
     if (from >= to) {
         return e;
     }
-    const size_t firstFull = (from + kBlock - 1) / kBlock;
-    const size_t lastFull = to / kBlock;
-    if (firstFull >= lastFull || lastFull > low_.size()) {
-        scanAll(from, to);
-        return e;
-    }
-    scanAll(from, firstFull * kBlock);
-    for (size_t b = firstFull; b < lastFull; ++b) {
+    forBlocks(from, to, low_.size(), scanAll, [&](size_t b) {
         if (hasNull_[b]) {
             scanAll(b * kBlock, (b + 1) * kBlock);
         } else {
@@ -166,8 +166,7 @@ SeriesLodIndex::Extent SeriesLodIndex::extentWithNulls(const TrendSeries& series
             e.high = std::max(e.high, high_[b]);
             e.any = true;
         }
-    }
-    scanAll(lastFull * kBlock, to);
+    });
     return e;
 }
 

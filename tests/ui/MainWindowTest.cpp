@@ -68,6 +68,13 @@ void doubleClick(QListWidget* list, const QString& name) {
     emit list->itemDoubleClicked(item);
 }
 
+// Shows the window at its design size, as the viewer opens it.
+bool shownAtDesignSize(TForm1& form) {
+    form.resize(873, 701);
+    form.show();
+    return QTest::qWaitForWindowExposed(&form);
+}
+
 // Opens PLUG-1 and its first day folder through the widgets.
 void openPluginDay(TForm1& form, const Workplace& place) {
     Ui::TForm1& f = form.form();
@@ -220,9 +227,7 @@ private slots:
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
         readFirstFile(form, place);
-        form.resize(873, 701);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(shownAtDesignSize(form));
         f.Chart1->repaintNow();
         form.state().hScaleIndex = 3;
         form.state().leftVScaleIndex = 1;
@@ -398,9 +403,7 @@ private slots:
         Workplace place;
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
-        form.resize(873, 701);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(shownAtDesignSize(form));
         readFirstFile(form, place);  // PV 12.5 12.7 12.9, SV 50 N 51, MV 33.1 33.4 33.6
         QTest::mouseClick(
             f.RadioGroup2->findChild<QRadioButton*>(QStringLiteral("RadioGroup2_item1")),
@@ -434,9 +437,7 @@ private slots:
         Workplace place;
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
-        form.resize(873, 701);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(shownAtDesignSize(form));
         readFirstFile(form, place);
         f.Chart1->repaintNow();
         const PlotPixels pixels = f.Chart1->plotPixels();
@@ -474,9 +475,7 @@ private slots:
         Workplace place;
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
-        form.resize(873, 701);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(shownAtDesignSize(form));
         readFirstFile(form, place);
         f.Chart1->repaintNow();
         TrendPlot* plot = f.Chart1->plot();
@@ -554,9 +553,7 @@ private slots:
         Workplace place;
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
-        form.resize(873, 701);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(shownAtDesignSize(form));
         readFirstFile(form, place);
         QTest::mouseClick(f.Button6, Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -601,9 +598,7 @@ private slots:
         Workplace place;
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
-        form.resize(873, 701);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(shownAtDesignSize(form));
         openPluginDay(form, place);
         // Focus alone selects nothing: "ReadFile" then has no file to read.
         f.ListBox2->setFocus();
@@ -647,9 +642,7 @@ private slots:
         Workplace place;
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
-        form.resize(873, 701);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(shownAtDesignSize(form));
         f.ComboBox1->setFocus();
         f.ComboBox1->setEditText(QStringLiteral("/half/typ"));
         f.ComboBox1->showPopup();  // the drop-down takes the focus: not an exit
