@@ -3,19 +3,7 @@
 set -u
 tool=$1
 fixtures=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # name expected actual
-    if [ "$2" = "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $1 (expected '$2', got '$3')"
-    fi
-}
+source "$(dirname "$0")/check_lib.sh"
 
 # The value printed for one grid title.
 value() {  # title file
@@ -98,5 +86,4 @@ check "a missing path has no version" 0.0.0.0 "$("$tool" version "$work/missing"
 "$tool" version >/dev/null 2>&1
 check "version without PATH is a usage error" 64 $?
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

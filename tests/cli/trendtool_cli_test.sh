@@ -4,19 +4,7 @@ set -u
 tool=$1
 demo=$2
 fixtures=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # name expected-status actual-status
-    if [ "$2" = "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $1 (expected $2, got $3)"
-    fi
-}
+source "$(dirname "$0")/check_lib.sh"
 
 "$tool" export "$fixtures" three_columns.csv >"$work/out.csv" 2>"$work/err"
 check "export exits 0" 0 $?
@@ -98,5 +86,4 @@ check "--consecutive takes one NAME" 64 $?
 check "a missing first file exits 1" 1 $?
 check "the message names the file" 0 "$(grep -q 'cannot open .*missing_Trend.csv' "$work/err"; echo $?)"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

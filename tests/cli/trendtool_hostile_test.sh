@@ -4,19 +4,7 @@
 set -u
 tool=$1
 fixtures=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # name expected actual
-    if [ "$2" = "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $1 (expected $2, got $3)"
-    fi
-}
+source "$(dirname "$0")/check_lib.sh"
 contains() {  # file text: 0 when file holds text
     grep -qF -- "$2" "$1"
     echo $?
@@ -139,5 +127,4 @@ else
     echo "skipped: unshare -m is not available"
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -6,19 +6,7 @@ tool=$1
 fixtures=$2
 built=$3  # "with-chart" or "without-chart"
 colours="$(dirname "$0")/png_colours.py"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # name expected actual
-    if [ "$2" = "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $1 (expected $2, got $3)"
-    fi
-}
+source "$(dirname "$0")/check_lib.sh"
 
 if [ "$built" = without-chart ]; then
     "$tool" plot -o "$work/a.png" "$fixtures" three_columns.csv 2>"$work/err"
@@ -92,5 +80,4 @@ check "--help lists plot" 0 $?
 "$tool" plot --help | grep -q -- '--from=TIME'
 check "plot --help describes --from" 0 $?
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish
