@@ -8,23 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "TrendChart.h"
 #include "TrendViewState.h"
-
-namespace {
-
-double secondsOf(const std::function<void()>& action, int repeat) {
-    double best = 1e30;
-    for (int i = 0; i < repeat; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        action();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -89,9 +75,9 @@ int main(int argc, char** argv) {
     app.processEvents();
 
     const double stockSeconds =
-        secondsOf([&] { stock.replot(QCustomPlot::rpImmediateRefresh); }, repeat);
+        benchtiming::BestOf([&] { stock.replot(QCustomPlot::rpImmediateRefresh); }, repeat);
     const double oursSeconds =
-        secondsOf([&] { ours.plot()->replot(QCustomPlot::rpImmediateRefresh); }, repeat);
+        benchtiming::BestOf([&] { ours.plot()->replot(QCustomPlot::rpImmediateRefresh); }, repeat);
     std::printf("full-view repaint, %zu rows x %zu series, %dx%d plot\n", rows, kSeries,
                 ours.plot()->width(), ours.plot()->height());
     std::printf("QCPGraph (adaptive sampling)  %.4f s\n", stockSeconds);

@@ -7,18 +7,15 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "BenchTiming.h"
 #include "MainUnit1.h"
 #include "PlatformPath.h"
 #include "TrendChart.h"
 #include "TrendFileReader.h"
 #include "ui_MainUnit1.h"
 
-namespace {
 using Clock = std::chrono::steady_clock;
-double since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-}  // namespace
+using benchtiming::SecondsSince;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -41,7 +38,7 @@ int main(int argc, char** argv) {
             trend::SingleFileHooks hooks(file.string());
             const auto start = Clock::now();
             reader.load({"0", "100000", trend::LoadMode::Read}, hooks);
-            loaderBest = std::min(loaderBest, since(start));
+            loaderBest = std::min(loaderBest, SecondsSince(start));
         }
         trend::TForm1 form(QString::fromStdString((program / "TrendViewer").string()));
         form.resize(873, 701);
@@ -59,7 +56,7 @@ int main(int argc, char** argv) {
         while (!painted || form.state().data.Count() == 0) {
             app.processEvents(QEventLoop::AllEvents);
         }
-        clickBest = std::min(clickBest, since(start));
+        clickBest = std::min(clickBest, SecondsSince(start));
     }
     std::printf("loader alone            %.3f s\n", loaderBest);
     std::printf("click to first paint    %.3f s   ratio %.2f  (goal <= 1.3)\n", clickBest,

@@ -11,16 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "Mydatetimeunit.h"
 #include "TrendFileReader.h"
-
-namespace {
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -36,7 +29,7 @@ int main(int argc, char** argv) {
     trend::SingleFileHooks hooks(copy.string());
     auto start = std::chrono::steady_clock::now();
     reader.load({"0", "100000", trend::LoadMode::Read}, hooks).rethrowError();
-    const double whole = secondsSince(start);
+    const double whole = benchtiming::SecondsSince(start);
     const size_t columns = data.SeriesCount();
     std::printf("whole file: %zu rows x %zu columns in %.4f s\n", data.Count(), columns, whole);
 
@@ -61,7 +54,7 @@ int main(int argc, char** argv) {
             start = std::chrono::steady_clock::now();
             trend::LoadResult result;
             const trend::FollowOutcome outcome = reader.readAppended(nullptr, result);
-            rounds.push_back(secondsSince(start));
+            rounds.push_back(benchtiming::SecondsSince(start));
             result.rethrowError();
             ok = ok && outcome == trend::FollowOutcome::Appended &&
                  result.rowsAccepted == static_cast<size_t>(rows);

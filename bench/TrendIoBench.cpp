@@ -8,15 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "BenchTiming.h"
 #include "PlatformPath.h"
 #include "SummaryWriter.h"
 #include "TrendFileReader.h"
 
 namespace {
-
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 void click(trend::TrendFileReader& reader, const std::string& path, trend::LoadMode mode) {
     trend::SingleFileHooks hooks(path);
@@ -37,7 +34,8 @@ int main(int argc, char** argv) {
         auto start = std::chrono::steady_clock::now();
         click(reader, argv[2], trend::LoadMode::Read);
         const double cells = static_cast<double>(data.Count() * data.SeriesCount());
-        std::printf("load %.6f rows %zu bytes_per_cell %.2f\n", seconds(start), data.Count(),
+        std::printf("load %.6f rows %zu bytes_per_cell %.2f\n", benchtiming::SecondsSince(start),
+                    data.Count(),
                     cells > 0 ? static_cast<double>(data.memoryBytes()) / cells : 0.0);
     } else if (command == "write" && argc == 4) {
         click(reader, argv[2], trend::LoadMode::Read);
@@ -45,17 +43,17 @@ int main(int argc, char** argv) {
         auto start = std::chrono::steady_clock::now();
         trend::WriteSummary(out, data, "UTC +0.0 UTC Ignore Day Light Saving");
         std::fclose(out);
-        std::printf("write %.6f\n", seconds(start));
+        std::printf("write %.6f\n", benchtiming::SecondsSince(start));
     } else if (command == "addfile" && argc == 4) {
         trend::TrendDataSet alone;
         trend::TrendFileReader aloneReader(alone);
         auto start = std::chrono::steady_clock::now();
         click(aloneReader, argv[3], trend::LoadMode::Read);
-        const double readAlone = seconds(start);
+        const double readAlone = benchtiming::SecondsSince(start);
         click(reader, argv[2], trend::LoadMode::Read);
         start = std::chrono::steady_clock::now();
         click(reader, argv[3], trend::LoadMode::Add);
-        const double add = seconds(start);
+        const double add = benchtiming::SecondsSince(start);
         std::printf("addfile %.6f alone %.6f rows %zu\n", add, readAlone, data.Count());
     } else {
         std::fprintf(stderr, "trend_bench_io: unknown command %s\n", command.c_str());

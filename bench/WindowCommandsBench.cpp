@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "BenchTiming.h"
 #include "CopyDataText.h"
 #include "CursorReadout.h"
 #include "Mydatetimeunit.h"
@@ -28,17 +29,6 @@
 #include "ValueAxisRules.h"
 
 namespace {
-
-double bestOf(const std::function<void()>& action, int repeat) {
-    double best = 1e30;
-    for (int i = 0; i < repeat; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        action();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
 bool report(const char* what, double seconds, const char* baseline, double baselineSeconds,
             double goal) {
@@ -80,8 +70,8 @@ int main(int argc, char** argv) {
         }
     };
     bool met = true;
-    const double toolTsv = bestOf([&] { run("--format=tsv"); }, repeat);
-    const double copyData = bestOf(
+    const double toolTsv = benchtiming::BestOf([&] { run("--format=tsv"); }, repeat);
+    const double copyData = benchtiming::BestOf(
         [&] {
             QGuiApplication::clipboard()->setText(
                 trend::toQ(trend::CopyDataText(state.data, regional)));
@@ -89,12 +79,12 @@ int main(int argc, char** argv) {
         repeat);
     met &= report("Copy Data", copyData, "trendtool export --format=tsv", toolTsv, 1.2);
 
-    const double toolSummary = bestOf([&] { run(""); }, repeat);
+    const double toolSummary = benchtiming::BestOf([&] { run(""); }, repeat);
     const std::string summaryFolder =
         (std::filesystem::temp_directory_path() / "trend-bench-RaDuvav").string();
     std::filesystem::create_directories(summaryFolder);
     const auto location = trend::SummaryLocationFor(state.data, summaryFolder);
-    const double save = bestOf(
+    const double save = benchtiming::BestOf(
         [&] { trend::SaveSummaryFile(state.data, *location, trend::TimeZoneText()); }, repeat);
     met &= report("save to RaDuvav", save, "trendtool export", toolSummary, 1.2);
     std::filesystem::remove_all(summaryFolder);
@@ -107,13 +97,13 @@ int main(int argc, char** argv) {
     chart.showView(state);
     app.processEvents();
     const double repaint =
-        bestOf([&] { chart.plot()->replot(QCustomPlot::rpImmediateRefresh); }, repeat);
+        benchtiming::BestOf([&] { chart.plot()->replot(QCustomPlot::rpImmediateRefresh); }, repeat);
     state.valueGrid.setRowCount(static_cast<int>(2 * state.data.SeriesCount()));
     const trend::PlotPixels pixels = chart.plotPixels();
     const size_t middle = state.data.Count() / 2;
     const double x = pixels.time.toPixel(state.data.XValue(middle));
     const double y = pixels.left.toPixel(state.data.Series(0).YValue(middle));
-    const double press = bestOf(
+    const double press = benchtiming::BestOf(
         [&] {
             const auto hit = trend::FindSeriesAt(state, pixels, x, y, 4.0);
             if (!hit) {
@@ -125,12 +115,12 @@ int main(int argc, char** argv) {
         repeat);
     met &= report("press on a series", press, "one full repaint", repaint, 1.0);
     state.leftVScaleIndex = 1;
-    const double centring = bestOf([&] { trend::CenterValueAxis(state, 0); }, repeat);
+    const double centring = benchtiming::BestOf([&] { trend::CenterValueAxis(state, 0); }, repeat);
     met &= report("centring over all points", centring, "one full repaint", repaint, 1.0);
     state.cursors = {state.data.XValue(state.data.Count() / 10),
                      state.data.XValue(state.data.Count() * 9 / 10)};
     size_t between = 0;
-    const double cursors = bestOf(
+    const double cursors = benchtiming::BestOf(
         [&] {
             const trend::CursorReadout readout =
                 trend::ReadCursors(state.data, state.cursors, regional);

@@ -8,7 +8,9 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-void scan(const TrendSeries& series, size_t from, size_t to, SeriesLodIndex::Extent& e) {
+// Calls f(value) for every point of [from, to) that is not a null point.
+template <typename F>
+void forEachDrawnValue(const TrendSeries& series, size_t from, size_t to, F f) {
     const auto values = series.values();
     const auto nulls = series.nullIndices();
     auto nextNull = std::lower_bound(nulls.begin(), nulls.end(), static_cast<uint32_t>(from));
@@ -17,24 +19,23 @@ void scan(const TrendSeries& series, size_t from, size_t to, SeriesLodIndex::Ext
             ++nextNull;
             continue;
         }
-        e.low = std::min(e.low, values[j]);
-        e.high = std::max(e.high, values[j]);
-        e.any = true;
+        f(values[j]);
     }
 }
 
+void scan(const TrendSeries& series, size_t from, size_t to, SeriesLodIndex::Extent& e) {
+    forEachDrawnValue(series, from, to, [&](double v) {
+        e.low = std::min(e.low, v);
+        e.high = std::max(e.high, v);
+        e.any = true;
+    });
+}
+
 void scanSum(const TrendSeries& series, size_t from, size_t to, SeriesLodIndex::Sum& s) {
-    const auto values = series.values();
-    const auto nulls = series.nullIndices();
-    auto nextNull = std::lower_bound(nulls.begin(), nulls.end(), static_cast<uint32_t>(from));
-    for (size_t j = from; j < to; ++j) {
-        if (nextNull != nulls.end() && *nextNull == j) {
-            ++nextNull;
-            continue;
-        }
-        s.sum += values[j];
+    forEachDrawnValue(series, from, to, [&](double v) {
+        s.sum += v;
         ++s.count;
-    }
+    });
 }
 
 // Calls part(a, b) for the stretches of [from, to) outside whole blocks and whole(b) for every
@@ -74,14 +75,12 @@ void SeriesLodIndex::rebuild(const TrendSeries& series) {
         const size_t from = b * kBlock;
         const size_t to = std::min(n, from + kBlock);
         if (hasNull_[b]) {
-            Extent e{kInf, -kInf, false};
-            scan(series, from, to, e);
-            low_[b] = e.low;
-            high_[b] = e.high;
-            Sum s{0.0, 0};
-            scanSum(series, from, to, s);
-            sum_[b] = s.sum;
-            count_[b] = static_cast<uint32_t>(s.count);
+            forEachDrawnValue(series, from, to, [&](double v) {
+                low_[b] = std::min(low_[b], v);
+                high_[b] = std::max(high_[b], v);
+                sum_[b] += v;
+                ++count_[b];
+            });
             continue;
         }
         // One pass for all three; four partial sums keep the additions from waiting on

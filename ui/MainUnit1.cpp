@@ -29,7 +29,6 @@
 #include "ErrorBox.h"
 #include "ExternalViewer.h"
 #include "FileFromDesktop.h"
-#include "FolderScan.h"
 #include "FolderScanCache.h"
 #include "HScalePresets.h"
 #include "LoadIntoView.h"
