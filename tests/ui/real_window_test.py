@@ -15,126 +15,20 @@ Beside OUTPUT_PNG it writes the window with the cursors placed (NAME-cursors.png
 """
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
-from Xlib import X, XK, display, protocol
-from Xlib.ext import xtest
+from Xlib import display
 
-# Places in the window, from the form's fixed region sizes (top 73, left 220, right 140,
-# bottom 155 in a client area of 873 x 701).
-DEVICE_LIST_ROW0 = (60, 73 + 10)
-FILE_LIST_ROW0 = (60, 73 + 97 + 117 + 58 + 10)
-READ_FILE_BUTTON = (873 - 190 + 98 + 44, 701 - 155 + 124 + 12)
-COPY_BITMAP_BUTTON = (873 - 190 + 4 + 45, 701 - 155 + 94 + 12)
-COPY_DATA_BUTTON = (873 - 190 + 4 + 45, 701 - 155 + 124 + 12)
-SAVE_BUTTON = (873 - 160 + 50 + 53, 44 + 11)
-CHART_AREA = (220 + 20, 73 + 40, 873 - 140 - 40, 701 - 155 - 30)  # left, top, right, bottom
+from xwindow import (CHART_AREA, COPY_BITMAP_BUTTON, COPY_DATA_BUTTON, DEVICE_LIST_ROW0,
+                     FILE_LIST_ROW0, READ_FILE_BUTTON, SAVE_BUTTON, click, clipboard,
+                     close_window, colour_pixels, fail, find_window, grab, png_size, pointer_to,
+                     press_key, press_keys, shift_click, viewable_window, write_png)
 
 # FT-101's columns PV, SV, MV take red, green and dark orange (yellow is replaced).
 SERIES_COLOURS = [(255, 0, 0), (0, 128, 0), (255, 140, 0)]
-
-
-def fail(message):
-    print("FAILED: " + message)
-    sys.exit(1)
-
-
-def window_pid(d, w):
-    prop = w.get_full_property(d.intern_atom("_NET_WM_PID"), X.AnyPropertyType)
-    return prop.value[0] if prop is not None and len(prop.value) else None
-
-
-def viewable_window(d, name, pid=None):
-    for w in d.screen().root.query_tree().children:
-        try:
-            if (w.get_wm_name() == name and w.get_attributes().map_state == X.IsViewable
-                    and (pid is None or window_pid(d, w) == pid)):
-                return w
-        except Exception:
-            pass
-    return None
-
-
-def find_window(d, name, timeout=20, pid=None):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        w = viewable_window(d, name, pid)
-        if w is not None:
-            return w
-        time.sleep(0.2)
-    fail(f"the window {name!r} did not appear")
-
-
-def press_keys(d, window, keysyms):
-    """Presses the keys in order and releases them in reverse, with the focus on window."""
-    window.set_input_focus(X.RevertToParent, X.CurrentTime)
-    d.sync()
-    time.sleep(0.3)
-    codes = [d.keysym_to_keycode(XK.string_to_keysym(k)) for k in keysyms]
-    for code in codes:
-        xtest.fake_input(d, X.KeyPress, code)
-    for code in reversed(codes):
-        xtest.fake_input(d, X.KeyRelease, code)
-    d.sync()
-
-
-def click(d, window, at, double=False):
-    origin = window.translate_coords(d.screen().root, 0, 0)
-    x, y = -origin.x + at[0], -origin.y + at[1]
-    xtest.fake_input(d, X.MotionNotify, x=x, y=y)
-    d.sync()
-    time.sleep(0.1)
-    for _ in range(2 if double else 1):
-        xtest.fake_input(d, X.ButtonPress, 1)
-        xtest.fake_input(d, X.ButtonRelease, 1)
-        d.sync()
-        time.sleep(0.05)
-    time.sleep(0.6)
-
-
-def pointer_to(d, window, at):
-    origin = window.translate_coords(d.screen().root, 0, 0)
-    xtest.fake_input(d, X.MotionNotify, x=-origin.x + at[0], y=-origin.y + at[1])
-    d.sync()
-    time.sleep(0.2)
-
-
-def shift_click(d, window, at, button):
-    """A click with button (1 left, 3 right) while Shift is held."""
-    pointer_to(d, window, at)
-    shift = d.keysym_to_keycode(XK.string_to_keysym("Shift_L"))
-    xtest.fake_input(d, X.KeyPress, shift)
-    xtest.fake_input(d, X.ButtonPress, button)
-    xtest.fake_input(d, X.ButtonRelease, button)
-    xtest.fake_input(d, X.KeyRelease, shift)
-    d.sync()
-    time.sleep(0.6)
-
-
-def grab(window, width, height):
-    image = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
-    return image.data  # 32 bits a pixel: blue, green, red, unused
-
-
-def write_png(path, data, width, height):
-    rows = b"".join(b"\x00" + bytes(
-        v for i in range(width) for v in (data[(y * width + i) * 4 + 2], data[(y * width + i) * 4 + 1],
-                                          data[(y * width + i) * 4]))
-        for y in range(height))
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(rows)))
-        out.write(chunk(b"IEND", b""))
 
 
 def series_pixels(data, width):
@@ -146,36 +40,6 @@ def series_pixels(data, width):
             b, g, r = data[i], data[i + 1], data[i + 2]
             if any(abs(r - cr) + abs(g - cg) + abs(b - cb) < 60 for cr, cg, cb in SERIES_COLOURS):
                 found += 1
-    return found
-
-
-def press_key(d, name):
-    code = d.keysym_to_keycode(XK.string_to_keysym(name))
-    xtest.fake_input(d, X.KeyPress, code)
-    xtest.fake_input(d, X.KeyRelease, code)
-    d.sync()
-    time.sleep(0.5)
-
-
-def clipboard(kind):
-    return subprocess.run(["xclip", "-selection", "clipboard", "-t", kind, "-o"],
-                          capture_output=True, timeout=20).stdout
-
-
-def png_size(data):
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        return None
-    return struct.unpack(">II", data[16:24])
-
-
-def colour_pixels(data, width, colour, area):
-    left, top, right, bottom = area
-    found = []
-    for y in range(top, bottom):
-        for x in range(left, right):
-            i = (y * width + x) * 4
-            if abs(data[i + 2] - colour[0]) + abs(data[i + 1] - colour[1]) + abs(data[i] - colour[2]) < 60:
-                found.append((x, y))
     return found
 
 
@@ -221,15 +85,6 @@ def follow_a_growing_file(d, viewer_copy, demo_file, work, output_png):
     finally:
         child.kill()
         child.wait()
-
-
-def close_window(d, window):
-    protocols = d.intern_atom("WM_PROTOCOLS")
-    delete = d.intern_atom("WM_DELETE_WINDOW")
-    event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    window.send_event(event)
-    d.flush()
 
 
 def main():
