@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "the press found no series\n");
                 std::exit(1);
             }
-            trend::Chart1ClickSeries(state, *hit, regional);
+            trend::ShowClickedPoint(state, *hit, regional);
         },
         repeat);
     met &= report("press on a series", press, "one full repaint", repaint, 1.0);

@@ -294,7 +294,7 @@ void TForm1::startUp() {
     ui_->Label11->setText(QStringLiteral("Build ") + toQ(FileVersionText(fromQ(programFile_))));
     ui_->Label12->setText(QStringLiteral("Beta Test 1.2"));
     setupFiles_.ReadSettings(browser_.rootBox);
-    browser_.ComboBox1Change();
+    browser_.listDevicesOfRootText();
 }
 
 void TForm1::connectHandlers() {
@@ -611,7 +611,7 @@ void TForm1::CheckBox2Click() {
 void TForm1::ComboBox1Change() {
     RunHandler(this, [&] {
         browser_.rootBox.Text = fromQ(ui_->ComboBox1->currentText());
-        browser_.ComboBox1Change();
+        browser_.listDevicesOfRootText();
         mirrorBrowser();
     });
 }
@@ -619,14 +619,14 @@ void TForm1::ComboBox1Change() {
 void TForm1::ComboBox1Exit() {
     RunHandler(this, [&] {
         browser_.rootBox.Text = fromQ(ui_->ComboBox1->currentText());
-        browser_.rootBox.ComboBox1Exit();
+        browser_.rootBox.addTextToHistory();
         mirrorBrowser();
     });
 }
 
 void TForm1::Button11Click() {
     RunHandler(this, [&] {
-        browser_.rootBox.Button11Click();
+        browser_.rootBox.deleteSelectedEntry();
         mirrorBrowser();
     });
 }
@@ -640,7 +640,7 @@ void TForm1::Button3Click() {
         if (auto folder = chooseFolder(this)) {
             chosen = fromQ(*folder);
         }
-        browser_.Button3Click(chosen);
+        browser_.selectRootFolder(chosen);
         mirrorBrowser();
     });
 }
@@ -659,15 +659,15 @@ void TForm1::browserCommand(void (FolderBrowser::*command)()) {
 }
 
 void TForm1::ListBox1DblClick() {
-    browserCommand(&FolderBrowser::ListBox1DblClick);
+    browserCommand(&FolderBrowser::openSelectedDevice);
 }
 
 void TForm1::ListBox2DblClick() {
-    browserCommand(&FolderBrowser::ListBox2DblClick);
+    browserCommand(&FolderBrowser::openSelectedFolder);
 }
 
 void TForm1::ListBox3DblClick() {
-    browserCommand(&FolderBrowser::ListBox3DblClick);
+    browserCommand(&FolderBrowser::goBackUpTrail);
 }
 
 void TForm1::PopupMenu1Popup() {
@@ -676,7 +676,7 @@ void TForm1::PopupMenu1Popup() {
         edit1_->setEnabled(false);
         return;
     }
-    const PopupMenuState enabled = browser_.PopupMenu1Popup();
+    const EntryMenuState enabled = browser_.entryMenuState();
     openFolder1_->setEnabled(enabled.openFolderEnabled);
     edit1_->setEnabled(enabled.editEnabled);
 }
@@ -686,7 +686,7 @@ void TForm1::OpenFolder1Click() {
         return;
     }
     RunHandler(this, [&] {
-        const std::optional<std::string> failure = trend::OpenFolder1Click(browser_);
+        const std::optional<std::string> failure = OpenInFileBrowser(browser_);
         mirrorBrowser();
         if (failure) {
             QMessageBox::warning(this, windowTitle(), toQ(*failure));
@@ -699,7 +699,7 @@ void TForm1::Edit1Click() {
         return;
     }
     RunHandler(this, [&] {
-        const std::optional<std::string> failure = trend::Edit1Click(browser_);
+        const std::optional<std::string> failure = OpenInTextEditor(browser_);
         mirrorBrowser();
         if (failure) {
             QMessageBox::warning(this, windowTitle(), toQ(*failure));
@@ -714,14 +714,14 @@ void TForm1::RadioGroup1Click() {
             ~Restore() { QApplication::restoreOverrideCursor(); }
         } restore;
         state_.hScaleIndex = ui_->RadioGroup1->ItemIndex();
-        trend::RadioGroup1Click(state_);
+        ApplyTimePreset(state_);
         replotChart();
     });
 }
 
 void TForm1::Chart1Zoom() {
     ui_->Chart1->readAxes(state_);
-    trend::Chart1Zoom(state_);
+    ClearPresetsAfterZoom(state_);
     const QSignalBlocker blocker(ui_->RadioGroup1);
     ui_->RadioGroup1->setItemIndex(state_.hScaleIndex);
     ui_->RadioGroup2->setItemIndex(state_.leftVScaleIndex);
@@ -756,13 +756,13 @@ void TForm1::Chart1MouseUp(Qt::MouseButton) {
 }
 
 void TForm1::ScrollBar1Scroll() {
-    trend::ScrollBar1Scroll(state_);
+    ScrollTimeWindow(state_);
     replotChart();
 }
 
 void TForm1::RadioButton1Click(QObject* sender) {
     RunHandler(this, [&] {
-        decimation_.RadioButton1Click(tagOf(sender));
+        decimation_.choosePreset(tagOf(sender));
         mirrorDecimation();
     });
 }
@@ -780,7 +780,7 @@ void TForm1::FormClose() {
     }
     closed_ = true;
     browser_.rootBox.Text = fromQ(ui_->ComboBox1->currentText());
-    const FormCloseResult result = setupFiles_.FormClose(browser_.rootBox);
+    const SaveOnCloseResult result = setupFiles_.saveOnClose(browser_.rootBox);
     if (result.settingsError) {
         ShowErrorBox(this, toQ(*result.settingsError));
     }
@@ -839,7 +839,7 @@ void TForm1::RadioGroup2Click(QObject* sender) {
         const BusyCursor busy;
         const int tag = tagOf(sender);
         VScaleIndex(state_, tag) = static_cast<TRadioGroup*>(sender)->ItemIndex();
-        trend::RadioGroup2Click(state_, tag);
+        ApplyValuePreset(state_, tag);
         replotChart();
     });
 }
@@ -882,20 +882,20 @@ bool TForm1::Edit4KeyPress(QKeyEvent* event) {
 }
 
 void TForm1::ScrollBar2Scroll() {
-    trend::ScrollBar2Scroll(state_);
+    ScrollValueWindow(state_);
     replotChart();
 }
 
 void TForm1::GetMaxMin1Click() {
     RunHandler(this, [&] {
-        trend::GetMaxMin1Click(state_, regional_);
+        ProposeLimitsOfClickedSeries(state_, regional_);
         mirrorViewTexts();
     });
 }
 
 void TForm1::Axis1Click(QObject* sender) {
     RunHandler(this, [&] {
-        trend::Axis1Click(state_, tagOf(sender));
+        MoveClickedSeriesToAxis(state_, tagOf(sender));
         replotChart();
     });
 }
@@ -920,7 +920,7 @@ bool TForm1::Chart1ClickSeries(QMouseEvent* event) {
             menuOpened = true;
             return;
         }
-        trend::Chart1ClickSeries(state_, *hit, regional_);
+        ShowClickedPoint(state_, *hit, regional_);
         mirrorViewTexts();
     });
     return menuOpened;

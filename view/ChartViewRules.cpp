@@ -7,7 +7,7 @@
 
 namespace trend {
 
-void RadioGroup1Click(TrendViewState& state) {
+void ApplyTimePreset(TrendViewState& state) {
     const int index = state.hScaleIndex;
     AxisModel& axis = state.timeAxis;
     if (index == kHScaleAuto) {
@@ -69,7 +69,7 @@ void ResyncScrollBars(TrendViewState& state) {
     state.FTimeScrolling = false;
 }
 
-void ScrollBar1Scroll(TrendViewState& state) {
+void ScrollTimeWindow(TrendViewState& state) {
     if (state.data.SeriesCount() == 0 || state.FDaysPerStep <= 0.0) {
         return;  // no time range to scroll over
     }
@@ -81,7 +81,7 @@ void ScrollBar1Scroll(TrendViewState& state) {
     state.timeAxis.SetMinMax(start, end);
 }
 
-void Chart1Zoom(TrendViewState& state) {
+void ClearPresetsAfterZoom(TrendViewState& state) {
     state.hScaleIndex = -1;
     state.leftVScaleIndex = -1;
 }

@@ -6,7 +6,7 @@
 
 namespace trend {
 
-void DecimationControls::RadioButton1Click(int tag) {
+void DecimationControls::choosePreset(int tag) {
     const auto found = std::find(kTags.begin(), kTags.end(), tag);
     checked_ = found == kTags.end() ? -1 : static_cast<int>(found - kTags.begin());
     increment_ = tag == 0 ? 1 : tag;
@@ -36,7 +36,7 @@ void DecimationControls::textChanged() {
     const int index = static_cast<int>(found - kTags.begin());
     if (index != checked_) {
         checked_ = index;  // selecting a button raises its click
-        RadioButton1Click(*found);
+        choosePreset(*found);
     }
 }
 

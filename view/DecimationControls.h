@@ -20,7 +20,7 @@ public:
     int CheckedIndex() const { return checked_; }
 
     // A preset button with this tag was clicked.
-    void RadioButton1Click(int tag);
+    void choosePreset(int tag);
     // The text changed, typed or written by the up-down.
     void setText(const std::string& text);
     // An arrow of the up-down: the value moves by the step, within 0 to 3600.

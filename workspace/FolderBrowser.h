@@ -12,7 +12,7 @@ namespace trend {
 class FolderScanCache;
 
 // Which items of the file list's context menu are enabled.
-struct PopupMenuState {
+struct EntryMenuState {
     bool openFolderEnabled = false;  // "Open Folder"
     bool editEnabled = false;        // "Edit"
 };
@@ -46,17 +46,17 @@ public:
     void ChooseDefaultRoot(std::string_view first = kFirstDefaultRoot,
                            std::string_view second = kSecondDefaultRoot);
     // "Select Folder" with the folder the dialog returned; nullopt when it was cancelled.
-    void Button3Click(const std::optional<std::string>& chosenFolder);
+    void selectRootFolder(const std::optional<std::string>& chosenFolder);
     // The text of the root-folder box changed: rescans deviceList and sets rootText.
-    void ComboBox1Change();
+    void listDevicesOfRootText();
     // Opens the device selected in deviceList: decides its layout and starts the trail.
-    void ListBox1DblClick();
+    void openSelectedDevice();
     // Opens the folder selected in entryList, passing over empty folders. Raises ListIndexError
     // when the trail is empty (after the file advance emptied it); nothing is changed then.
-    void ListBox2DblClick();
+    void openSelectedFolder();
     // Goes back up the trail to the entry before the selected one.
-    void ListBox3DblClick();
-    PopupMenuState PopupMenu1Popup() const;
+    void goBackUpTrail();
+    EntryMenuState entryMenuState() const;
 
     // After every file read: selects the next trend file, walking on into the next folder.
     // false when the run ends (no further file for this device). walk keeps the listings of the

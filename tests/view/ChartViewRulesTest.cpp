@@ -15,7 +15,7 @@ TEST(HScalePresets, ReCentreTheWindowWithTheItemsWidth) {
     for (int index = 0; index < kHScaleAuto; ++index) {
         state.timeAxis.SetMinMax(middle - 0.25, middle + 0.25);
         state.hScaleIndex = index;
-        RadioGroup1Click(state);
+        ApplyTimePreset(state);
         EXPECT_FALSE(state.timeAxis.Automatic);
         EXPECT_NEAR(state.timeAxis.width(), HScaleWidthDays(index), 1e-9) << index;
         EXPECT_NEAR((state.timeAxis.Minimum + state.timeAxis.Maximum) / 2, middle, 1e-9) << index;
@@ -29,11 +29,11 @@ TEST(HScalePresets, AutoMakesTheAxisAutomaticAndKeepsItsLastRange) {
     TrendViewState state;
     state.timeAxis.SetMinMax(100, 101);
     state.hScaleIndex = kHScaleAuto;
-    RadioGroup1Click(state);
+    ApplyTimePreset(state);
     EXPECT_TRUE(state.timeAxis.Automatic);
     state.timeAxis.fitAutomatic(100, 110);  // what the next draw shows
     state.hScaleIndex = 9;
-    RadioGroup1Click(state);
+    ApplyTimePreset(state);
     EXPECT_DOUBLE_EQ(state.timeAxis.Minimum, 104.5);
     EXPECT_DOUBLE_EQ(state.timeAxis.Maximum, 105.5);
 }
@@ -48,7 +48,7 @@ TEST(BottomAxisLabels, PatternFollowsTheWindowWidth) {
     for (auto [index, pattern] : cases) {
         state.timeAxis.SetMinMax(middle - 0.1, middle + 0.1);
         state.hScaleIndex = index;
-        RadioGroup1Click(state);
+        ApplyTimePreset(state);
         EXPECT_EQ(BottomAxisLabelPattern(state.timeAxis), pattern) << index;
     }
     AxisModel axis;
@@ -79,7 +79,7 @@ TEST(TimeScrolling, ScrollingBackAndForthKeepsTheWindowWidth) {
     for (int step = 0; step < 100; ++step) {
         const int delta = step % 20 < 10 ? 1 : -1;
         state.timeScroll.setPosition(state.timeScroll.Position() + delta);
-        ScrollBar1Scroll(state);
+        ScrollTimeWindow(state);
         ResyncScrollBars(state);  // the draw after the scroll skips the time bar
         ResyncScrollBars(state);  // and an ordinary draw after that
         ASSERT_EQ(state.timeScroll.PageSize(), page) << step;
@@ -93,7 +93,7 @@ TEST(TimeScrolling, ScrollHandlerUsesTheBarAsItStands) {
     TrendViewState& state = h.state;
     state.timeScroll.setPageSize(2);
     state.timeScroll.setPosition(3);
-    ScrollBar1Scroll(state);
+    ScrollTimeWindow(state);
     EXPECT_TRUE(state.FTimeScrolling);
     EXPECT_DOUBLE_EQ(state.timeAxis.Minimum, state.data.MinXValue() + 3 * state.FDaysPerStep);
     EXPECT_NEAR(state.timeAxis.width(), 2 * state.FDaysPerStep, 1e-9);
@@ -105,7 +105,7 @@ TEST(TimeScrolling, ScrollHandlerUsesTheBarAsItStands) {
 TEST(TimeScrolling, NothingHappensWithoutATimeRange) {
     TrendViewState state;  // right after start-up: one empty series, no step
     state.timeAxis.SetMinMax(1, 2);
-    ScrollBar1Scroll(state);
+    ScrollTimeWindow(state);
     EXPECT_DOUBLE_EQ(state.timeAxis.Minimum, 1);
     state.data.RemoveAllSeries();
     ResyncScrollBars(state);
@@ -120,7 +120,7 @@ TEST(ScrollBars, PresetWiderThanTheDataKeepsThePreviousPage) {
     ResyncScrollBars(state);
     const int page = state.timeScroll.PageSize();
     state.hScaleIndex = 16;  // 62 days
-    RadioGroup1Click(state);
+    ApplyTimePreset(state);
     ResyncScrollBars(state);
     EXPECT_EQ(state.timeScroll.PageSize(), page) << "a page above the maximum is ignored";
 }
@@ -145,7 +145,7 @@ TEST(RubberBandZoom, ClearsHScaleAndLeftVScaleOnly) {
     state.hScaleIndex = 3;
     state.leftVScaleIndex = 2;
     state.rightVScaleIndex = 4;
-    Chart1Zoom(state);
+    ClearPresetsAfterZoom(state);
     EXPECT_EQ(state.hScaleIndex, -1);
     EXPECT_EQ(state.leftVScaleIndex, -1);
     EXPECT_EQ(state.rightVScaleIndex, 4);

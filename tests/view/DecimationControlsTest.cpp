@@ -8,7 +8,7 @@ namespace {
 
 TEST(DecimationControls, PresetSetsStepAndValue) {
     DecimationControls c;
-    c.RadioButton1Click(1200);
+    c.choosePreset(1200);
     EXPECT_EQ(c.text(), "1200");
     EXPECT_EQ(c.Increment(), 1200);
     EXPECT_EQ(c.CheckedIndex(), 4);
@@ -18,7 +18,7 @@ TEST(DecimationControls, PresetSetsStepAndValue) {
         seen.push_back(c.text());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"2400", "3600", "3600", "3600"}));
-    c.RadioButton1Click(0);
+    c.choosePreset(0);
     EXPECT_EQ(c.Increment(), 1) << "the step of the 0 preset is 1";
     EXPECT_EQ(c.text(), "0");
 }
@@ -42,7 +42,7 @@ TEST(DecimationControls, TypedTextSelectsTheMatchingPreset) {
 
 TEST(DecimationControls, TextThatIsNoWholeNumberCountsAsZero) {
     DecimationControls c;
-    c.RadioButton1Click(600);
+    c.choosePreset(600);
     c.setText("");
     EXPECT_EQ(c.CheckedIndex(), 0);
     EXPECT_EQ(c.text(), "0") << "the click on 0 writes its value";

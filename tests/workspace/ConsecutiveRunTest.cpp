@@ -17,12 +17,12 @@ protected:
     // Opens the device, walks down the folders and selects the file.
     void open(const std::string& device, const Names& folders, const std::string& file) {
         browser.rootBox.Text = tree.root();
-        browser.ComboBox1Change();
+        browser.listDevicesOfRootText();
         browser.deviceList.setItemIndex(browser.deviceList.IndexOf(device));
-        browser.ListBox1DblClick();
+        browser.openSelectedDevice();
         for (const std::string& folder : folders) {
             browser.entryList.setItemIndex(browser.entryList.IndexOf(folder));
-            browser.ListBox2DblClick();
+            browser.openSelectedFolder();
         }
         browser.entryList.setItemIndex(browser.entryList.IndexOf(file));
         ASSERT_GE(browser.entryList.ItemIndex(), 0) << file;
@@ -255,7 +255,7 @@ TEST_F(DiagDataRunTest, WhenTheEndOfTheDeviceEmptiesTheTrailAFolderDoubleClickIs
     EXPECT_EQ(browser.folderTrail.Count(), 0);
     EXPECT_EQ(browser.entryList.Items(), (Names{"DIAGDATA"}));
     browser.entryList.setItemIndex(0);
-    EXPECT_THROW(browser.ListBox2DblClick(), trend::ListIndexError);
+    EXPECT_THROW(browser.openSelectedFolder(), trend::ListIndexError);
 }
 
 }  // namespace
