@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     trend::TrendViewState state;
     trend::TrendFileReader reader(state.data, regional);
     trend::SingleFileHooks hooks(file.string());
-    reader.load({"0", "100000", trend::LoadMode::Read}, hooks).rethrowError();
+    reader.load({.mode = trend::LoadMode::Read}, hooks).rethrowError();
     std::printf("%zu rows x %zu series\n", state.data.Count(), state.data.SeriesCount());
 
     const std::string scratch = std::filesystem::temp_directory_path() / "trend-bench-out";

@@ -349,7 +349,11 @@ void TForm1::connectHandlers() {
         connect(button, &QRadioButton::clicked, this,
                 [this, button] { RadioButton1Click(button); });
     }
-    connect(f.Edit2, &QLineEdit::textEdited, this, &TForm1::Edit2Change);
+    // Every change of the text, typed or not, reaches the models; the mirrors write the
+    // boxes with their signals blocked.
+    connect(f.Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
+    connect(f.Edit3, &QLineEdit::textChanged, this,
+            [this](const QString& text) { rowLimit_.setText(fromQ(text)); });
     // Button4 stays hidden; Ctrl+Shift+T stands in for its click.
     connect(f.Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+T")), this),
@@ -544,7 +548,7 @@ void TForm1::Button1Click(QObject* sender) {
     RunHandler(this, [&] {
         state_.hScaleIndex = ui_->RadioGroup1->ItemIndex();
         state_.valueGrid.Width = ui_->StringGrid1->width();
-        const LoadRequest request{fromQ(ui_->Edit2->text()), fromQ(ui_->Edit3->text()),
+        const LoadRequest request{decimation_.seconds(), rowLimit_.rowLimit(),
                                   tagOf(sender) == 1 ? LoadMode::Add : LoadMode::Read};
         RunProgress progress;
         RunControlHooks hooks;
@@ -554,7 +558,7 @@ void TForm1::Button1Click(QObject* sender) {
             return escape_.takePressed();
         };
         hooks.refreshWindow = [this, &progress] { refreshDuringRun(progress); };
-        hooks.refreshIntervalText = [this] { return fromQ(ui_->Edit2->text()); };
+        hooks.refreshInterval = [this] { return decimation_.filesBetweenRefreshes(); };
         WindowRunHooks runHooks(browser_, std::move(hooks), progress);
         const BusyCursor busy;
         runInProgress_ = true;
@@ -1017,7 +1021,7 @@ void TForm1::followTick() {
             result.rethrowError();
         } else if (outcome == FollowOutcome::ReadAgain) {
             SingleFileHooks hooks(followed);
-            LoadAndShow(state_, reader_, {fromQ(ui_->Edit2->text()), "100000", LoadMode::Read},
+            LoadAndShow(state_, reader_, {decimation_.seconds(), kDefaultRowLimit, LoadMode::Read},
                         hooks, regional_);
         } else {
             // The recorder's next file, found as the file advance of a run finds it.
@@ -1028,7 +1032,7 @@ void TForm1::followTick() {
                 if (path && *path != followed && std::filesystem::is_regular_file(*path)) {
                     SingleFileHooks hooks(*path);
                     LoadAndShow(state_, reader_,
-                                {fromQ(ui_->Edit2->text()), "100000", LoadMode::Add}, hooks,
+                                {decimation_.seconds(), kDefaultRowLimit, LoadMode::Add}, hooks,
                                 regional_);
                     browser_ = next;
                     mirrorBrowser();

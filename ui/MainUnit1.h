@@ -11,6 +11,7 @@
 #include "FolderBrowser.h"
 #include "ProgramFolders.h"
 #include "Regional.h"
+#include "RowLimitEntry.h"
 #include "SetupFiles.h"
 #include "TrendFileReader.h"
 #include "TrendViewState.h"
@@ -149,6 +150,7 @@ private:
     TrendFileReader reader_;
     FolderBrowser browser_;
     DecimationControls decimation_;
+    RowLimitEntry rowLimit_;
     ProgramFolders folders_;
     SetupFiles setupFiles_;
     EscapeKeyWatch escape_;

@@ -6,6 +6,14 @@
 
 namespace trend {
 
+int DecimationControls::seconds() const {
+    return StrToIntDef(text_, 0);
+}
+
+int DecimationControls::filesBetweenRefreshes() const {
+    return StrToIntDef(text_, 1);
+}
+
 void DecimationControls::choosePreset(int tag) {
     const auto found = std::find(kTags.begin(), kTags.end(), tag);
     checked_ = found == kTags.end() ? -1 : static_cast<int>(found - kTags.begin());
@@ -27,7 +35,7 @@ void DecimationControls::setText(const std::string& text) {
 }
 
 void DecimationControls::textChanged() {
-    const int value = StrToIntDef(text_, 0);
+    const int value = seconds();
     const auto found = std::find(kTags.begin(), kTags.end(), value);
     if (found == kTags.end()) {
         checked_ = -1;

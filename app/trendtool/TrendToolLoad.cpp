@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <optional>
 
+#include "DecimationControls.h"
 #include "FolderBrowser.h"
 #include "FolderScan.h"
 #include "NameOrder.h"
 #include "NumberText.h"
 #include "PlatformPath.h"
+#include "RowLimitEntry.h"
 #include "RunControl.h"
 #include "TrendErrors.h"
 #include "TrendFileReader.h"
@@ -35,7 +37,23 @@ const char* const kLoadOptionsHelp =
 
 namespace {
 
-constexpr const char* kDefaultRowLimit = "100000";
+// --decimation is read as the decimation(s) box reads its text, --row-limit as the row-limit
+// box does.
+trend::LoadRequest loadRequest(const ToolOptions& options) {
+    trend::DecimationControls decimation;
+    decimation.setText(options.value("decimation").value_or("0"));
+    trend::LoadRequest request;
+    request.decimationSeconds = decimation.seconds();
+    return request;
+}
+
+int rowLimitOf(const ToolOptions& options) {
+    trend::RowLimitEntry rowLimit;
+    if (auto text = options.value("row-limit")) {
+        rowLimit.setText(*text);
+    }
+    return rowLimit.rowLimit();
+}
 
 int reportLoadError(const std::exception& error) {
     PrintError(error.what());
@@ -150,13 +168,10 @@ int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const
     }
     browser.entryList.setItemIndex(selected);
 
-    trend::LoadRequest request;
-    request.decimationText = options.value("decimation").value_or("0");
-    request.rowLimitText = options.value("row-limit").value_or(kDefaultRowLimit);
-    request.mode = trend::LoadMode::Read;
+    trend::LoadRequest request = loadRequest(options);
+    request.rowLimit = rowLimitOf(options);
     trend::RunControlHooks control;
     control.consecutive = [] { return true; };
-    control.refreshIntervalText = [&request] { return request.decimationText; };
     trend::BrowserRunHooks browserHooks(browser, control);
     NotingHooks hooks(browserHooks, filesRead);
     trend::TrendFileReader reader(data, trend::RegionalSettings::fromProcessLocale());
@@ -180,9 +195,7 @@ int loadClicks(const ToolOptions& options, trend::TrendDataSet& data, const Load
                std::vector<std::string>* filesRead) {
     const auto& words = options.positional();
     const std::string& folder = words[0];
-    trend::LoadRequest request;
-    request.decimationText = options.value("decimation").value_or("0");
-    request.rowLimitText = kDefaultRowLimit;
+    trend::LoadRequest request = loadRequest(options);
     trend::TrendFileReader reader(data, trend::RegionalSettings::fromProcessLocale());
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string path = trend::JoinPath(folder, words[i]);

@@ -88,7 +88,7 @@ TEST(TrendFileReader, FirstLoadFitsTheSeriesToTheColumns) {
 TEST(TrendFileReader, NothingSelectedRefreshesTheDisplaysOnly) {
     ReaderHarness h;
     SingleFileHooks none(std::nullopt);
-    const auto progress = h.run({"0", "100000", LoadMode::Read}, none);
+    const auto progress = h.run({.mode = LoadMode::Read}, none);
     EXPECT_EQ(progress.filesRead, 0u);
     EXPECT_TRUE(h.state.addFileEnabled);
     EXPECT_EQ(h.state.leftTopText, "0");
@@ -111,7 +111,7 @@ TEST(TrendFileReader, GapOfFiveMinutesBreaksTheLineButNinetySecondsDoNot) {
 
 TEST(TrendFileReader, DecimationKeepsOneRowPerIntervalAndWidensTheGap) {
     ReaderHarness h;
-    h.edit2 = "60";
+    h.decimationSeconds = 60;
     h.read("ten_second_rows.csv");
     const TrendDataSet& chart = h.state.data;
     EXPECT_EQ(h.state.FDecimationSeconds, 60);
@@ -363,7 +363,7 @@ TEST(TrendFileReader, LineLongerThanTheOldBufferIsReadWhole) {
     folder.write("long.csv",
                  crlfLines({"a", "b", "LONG", "Date Time,PV", row, "2021/03/15 08:16:00,2.5"}));
     ReaderHarness h;
-    h.click(0, folder.path(), "long.csv");
+    h.load(LoadMode::Read, folder.path(), "long.csv");
     EXPECT_EQ(valuesOf(h.state.data.Series(0)), (std::vector<double>{1.5, 2.5}));
 }
 
@@ -374,7 +374,7 @@ TEST(TrendFileReader, SplitterModePersistsIntoTheNextFileOfARun) {
     ListHooks hooks({JoinPath(fixtureFolder(), "three_lines_only.csv"),
                      JoinPath(fixtureFolder(), "three_columns.csv")},
                     true);
-    const auto progress = h.run({"0", "100000", LoadMode::Read}, hooks);
+    const auto progress = h.run({.mode = LoadMode::Read}, hooks);
     EXPECT_EQ(progress.filesRead, 2u);
     const TrendSeries& s = h.state.data.Series(0);
     EXPECT_EQ(valuesOf(s), (std::vector<double>{50, 50, 51}));
@@ -386,7 +386,7 @@ TEST(TrendFileReader, ConsecutiveRunAddsFilesAndFixesTheSampleIntervalOnce) {
     ListHooks hooks({JoinPath(fixtureFolder(), "second_rows_with_hole.csv"),
                      JoinPath(fixtureFolder(), "three_columns.csv")},
                     true);
-    const auto progress = h.run({"0", "100000", LoadMode::Read}, hooks);
+    const auto progress = h.run({.mode = LoadMode::Read}, hooks);
     EXPECT_EQ(progress.filesRead, 2u);
     EXPECT_EQ(progress.rowsAccepted, 9u);
     EXPECT_EQ(h.state.sampleIntervalText, "1");
@@ -398,7 +398,7 @@ TEST(TrendFileReader, SubfolderSelectedAsAFileEndsTheRunSilently) {
     TempFolder folder;
     folder.write("sub/placeholder.txt", "x");
     ReaderHarness h;
-    const auto progress = h.click(0, folder.path(), "sub");
+    const auto progress = h.load(LoadMode::Read, folder.path(), "sub");
     EXPECT_EQ(progress.filesRead, 0u);
 }
 
@@ -422,8 +422,8 @@ TEST(TrendFileReader, FastAndGeneralRoadsGiveTheSameDataSet) {
     folder.write("quoted.csv", quoted);
     ReaderHarness fast;
     ReaderHarness general;
-    fast.click(0, folder.path(), "plain.csv");
-    general.click(0, folder.path(), "quoted.csv");
+    fast.load(LoadMode::Read, folder.path(), "plain.csv");
+    general.load(LoadMode::Read, folder.path(), "quoted.csv");
     ASSERT_EQ(fast.state.data.Count(), general.state.data.Count());
     EXPECT_GT(fast.state.data.Count(), 40000u) << "gap points included";
     EXPECT_TRUE(std::equal(fast.state.data.times().begin(), fast.state.data.times().end(),
@@ -450,7 +450,7 @@ TEST(TrendFileReader, CommaSeparatorLocaleSplitsFieldsAsTheGeneralRoadDoes) {
     TrendDataSet data;
     TrendFileReader reader(data, comma);
     SingleFileHooks hooks(JoinPath(folder.path(), "comma.csv"));
-    reader.load({"0", "100000", LoadMode::Read}, hooks).rethrowError();
+    reader.load({.mode = LoadMode::Read}, hooks).rethrowError();
     EXPECT_EQ(valuesOf(data.Series(0)), (std::vector<double>{61, 61}));
     EXPECT_EQ(valuesOf(data.Series(1)), (std::vector<double>{50, 1.5}));
 }
@@ -462,7 +462,7 @@ TEST(TrendFileReader, ReadErrorIsReportedNotTakenForTheEndOfTheFile) {
     }
     ReaderHarness h;
     try {
-        h.click(0, "/proc/self", "mem");
+        h.load(LoadMode::Read, "/proc/self", "mem");
         ADD_FAILURE() << "the failed read passed as a file";
     } catch (const TrendReadError& error) {
         EXPECT_NE(std::string(error.what()).find("reading stopped"), std::string::npos)
@@ -489,7 +489,7 @@ TEST(TrendFileReader, FileOfManyChunksKeepsEveryRowInPlace) {
     }
     folder.write("big.csv", text);
     ReaderHarness h;
-    const auto progress = h.click(0, folder.path(), "big.csv");
+    const auto progress = h.load(LoadMode::Read, folder.path(), "big.csv");
     const TrendDataSet& chart = h.state.data;
     ASSERT_EQ(progress.rowsAccepted, static_cast<size_t>(kRows));
     ASSERT_EQ(chart.Count(), static_cast<size_t>(kRows));
@@ -507,7 +507,7 @@ TEST(TrendFileReader, FileOfManyChunksKeepsEveryRowInPlace) {
     TrendViewState other;
     TrendFileReader reader(other.data);
     SingleFileHooks hooks(JoinPath(folder.path(), "big.csv"));
-    LoadAndShow(other, reader, {"0", "100000", LoadMode::Read}, hooks, RegionalSettings::cLocale(),
+    LoadAndShow(other, reader, {.mode = LoadMode::Read}, hooks, RegionalSettings::cLocale(),
                 [&](size_t rows) { told.push_back(rows); });
     EXPECT_GT(told.size(), 1u);
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
