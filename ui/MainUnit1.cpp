@@ -292,6 +292,8 @@ void TForm1::startUp() {
     state_.rightTopText = "100.0";
     state_.rightBottomText = "0.0";
     ui_->Label11->setText(QStringLiteral("Build ") + toQ(FileVersionText(fromQ(programFile_))));
+    // The release label: a fixed text naming the release line, which the build number beside
+    // it does not.
     ui_->Label12->setText(QStringLiteral("Beta Test 1.2"));
     setupFiles_.ReadSettings(browser_.rootBox);
     browser_.listDevicesOfRootText();
@@ -401,7 +403,6 @@ void TForm1::connectHandlers() {
     connect(plot, &QCustomPlot::beforeReplot, this, [this] {
         ui_->Chart1->showSeries(state_.data);
         ui_->Chart1->showView(state_);
-        Chart1BeforeDrawChart();
         Chart1BeforeDrawAxes();
         Chart1BeforeDrawSeries();
     });

@@ -65,7 +65,6 @@ public:
     const QString& summaryFolder() const { return summaryFolder_; }
 
     // Handlers, named after the control and the event.
-    void FormCreate() {}
     void FormClose();
     void Button1Click(QObject* sender);
     void CheckBox2Click();
@@ -81,7 +80,6 @@ public:
     void Edit1Click();
     void RadioGroup1Click();
     void Chart1Zoom();
-    void Chart1BeforeDrawChart() {}
     void Chart1BeforeDrawAxes();
     void Chart1BeforeDrawSeries();
     void Chart1AfterDraw();

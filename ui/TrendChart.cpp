@@ -47,7 +47,7 @@ TrendChart::TrendChart(QWidget* parent)
     plot_->setAntialiasedElements(QCP::aePlottables);
     plot_->setAutoAddPlottableToLegend(false);
     plot_->plotLayout()->insertRow(0);
-    title_ = new QCPTextElement(plot_, QStringLiteral("TChart"));
+    title_ = new QCPTextElement(plot_, QStringLiteral("TChart"));  // as the empty state has it
     plot_->plotLayout()->addElement(0, 0, title_);
     plot_->plotLayout()->insertRow(1);
     plot_->axisRect()->insetLayout()->take(plot_->legend);
