@@ -140,6 +140,25 @@ EntryMenuState FolderBrowser::entryMenuState() const {
     return {!isFile, isFile};
 }
 
+void FolderBrowser::showFolder(const std::vector<std::string>& trail, bool diagDataLayout) {
+    const std::string& folder = trail.back();
+    pluginLayout = !diagDataLayout;
+    if (diagDataLayout) {
+        entryList.setSorted(true);
+    }
+    ListFolderEntries(entryList, folder, FTrendFileMark);
+    folderTrail.Clear();
+    for (const std::string& level : trail) {
+        folderTrail.Add(level);
+    }
+    if (trail.size() >= 2) {
+        openedFromFolder = trail[trail.size() - 2];
+        openedFromName = LastPathComponent(openedFromFolder);
+    }
+    openedEntryName = LastPathComponent(folder);
+    FDataFolder = folder;
+}
+
 std::optional<std::string> FolderBrowser::SelectedFilePath() const {
     const std::optional<std::string> selected = entryList.Selected();
     if (!selected) {

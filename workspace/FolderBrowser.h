@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ListBoxModel.h"
 #include "RootFolderBox.h"
@@ -62,6 +63,13 @@ public:
     // false when the run ends (no further file for this device). walk keeps the listings of the
     // folders passed through: give every advance of a run the same one.
     bool AdvanceToNextFile(FolderScanCache& walk);
+
+    // Positions the browser on the last folder of trail as if the user had opened its device and
+    // walked down the trail: trail[0] is the device folder (its DIAGDATA folder in that layout).
+    // Sets the layout, the trail, entryList (the folder's trend files and subfolders, nothing
+    // selected; sorted for good in the DIAGDATA layout), the names of the last step and
+    // FDataFolder. The data root stays as it is.
+    void showFolder(const std::vector<std::string>& trail, bool diagDataLayout);
 
     // FDataFolder joined with the entry selected in entryList; nullopt when none is selected.
     std::optional<std::string> SelectedFilePath() const;

@@ -108,9 +108,8 @@ std::string runFolder(const std::string& folder) {
     return text;
 }
 
-// The browser as it is after opening the device of folder and walking down to folder, with
-// name selected in the file list.
-void showFolder(trend::FolderBrowser& browser, const std::string& folder, bool diagData) {
+// The browser as it is after opening the device of folder and walking down to folder.
+void openRunFolder(trend::FolderBrowser& browser, const std::string& folder, bool diagData) {
     std::vector<std::string> trail{folder};
     if (diagData) {
         // The trail starts at the DIAGDATA folder above folder.
@@ -124,21 +123,10 @@ void showFolder(trend::FolderBrowser& browser, const std::string& folder, bool d
             throw UsageError("--diagdata: " + folder + " does not lie below a DIAGDATA folder");
         }
         trail.insert(trail.begin(), above);
-        browser.entryList.setSorted(true);
     } else if (const std::string device = trend::ParentPath(folder); !device.empty()) {
         trail.insert(trail.begin(), device);
     }
-    browser.pluginLayout = !diagData;
-    for (const std::string& entry : trail) {
-        browser.folderTrail.Add(entry);
-    }
-    if (trail.size() >= 2) {
-        browser.openedFromFolder = trail[trail.size() - 2];
-        browser.openedFromName = trend::LastPathComponent(browser.openedFromFolder);
-    }
-    browser.openedEntryName = trend::LastPathComponent(folder);
-    browser.FDataFolder = folder;
-    trend::ListFolderEntries(browser.entryList, folder, browser.FTrendFileMark);
+    browser.showFolder(trail, diagData);
 }
 
 int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const LoadStep& step,
@@ -152,7 +140,7 @@ int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const
     const std::string& name = words[1];
 
     trend::FolderBrowser browser;
-    showFolder(browser, folder, diagData);
+    openRunFolder(browser, folder, diagData);
     const int selected = browser.entryList.PositionOf(name);
     if (selected < 0 || browser.entryList.Item(selected) != name) {
         const std::string path = trend::JoinPath(folder, name);
