@@ -17,6 +17,7 @@
 #include <string>
 
 #include "BenchTiming.h"
+#include "ChartViewRules.h"
 #include "CopyDataText.h"
 #include "CursorReadout.h"
 #include "Mydatetimeunit.h"
@@ -93,8 +94,8 @@ int main(int argc, char** argv) {
     trend::TrendChart chart;
     chart.resize(873 - 220 - 140, 701 - 73 - 155);  // the chart's share of the window
     chart.show();
-    chart.showSeries(state.data);
-    chart.showView(state);
+    trend::FitAutomaticAxes(state);
+    chart.showState(state);
     app.processEvents();
     const double repaint =
         benchtiming::BestOf([&] { chart.plot()->replot(QCustomPlot::rpImmediateRefresh); }, repeat);

@@ -401,8 +401,6 @@ void TForm1::connectHandlers() {
     });
     TrendPlot* plot = chart->plot();
     connect(plot, &QCustomPlot::beforeReplot, this, [this] {
-        ui_->Chart1->showSeries(state_.data);
-        ui_->Chart1->showView(state_);
         Chart1BeforeDrawAxes();
         Chart1BeforeDrawSeries();
     });
@@ -532,6 +530,7 @@ void TForm1::showLoadStatus(const QString& text) {
 }
 
 void TForm1::refreshDuringRun(const RunProgress& progress) {
+    FitAutomaticAxes(state_);
     ui_->Chart1->Label4()->setText(toQ(state_.pointCountText));
     ui_->Chart1->Label4()->repaint();
     showLoadStatus(QStringLiteral("%1 files, %2 rows read")
@@ -733,14 +732,11 @@ void TForm1::Chart1Zoom() {
 }
 
 void TForm1::Chart1BeforeDrawAxes() {
-    ui_->Chart1->setTimeLabelPattern(BottomAxisLabelPattern(state_.timeAxis));
+    ui_->Chart1->showState(state_);
 }
 
 void TForm1::Chart1BeforeDrawSeries() {
     ui_->Chart1->setCursor(Qt::WaitCursor);
-    const auto [left, right] = WindowEndTexts(state_.timeAxis, regional_);
-    setText(ui_->Chart1->Label2(), left);
-    setText(ui_->Chart1->Label3(), right);
 }
 
 void TForm1::Chart1AfterDraw() {

@@ -15,6 +15,14 @@ namespace trend {
 // the time window on its middle with the item's width.
 void ApplyTimePreset(TrendViewState& state);
 
+// What the chart shows of its automatic axes, fitted now: the time axis to the first and last
+// point, a value axis to the smallest and largest drawn value (null points left out) of the
+// series drawn against it, hidden ones included, from their block indexes. An axis that is not
+// automatic, or one with nothing to fit, keeps its range. The functions that change what an
+// automatic axis follows end with it, so that a preset or a centring starts from the range the
+// chart shows.
+void FitAutomaticAxes(TrendViewState& state);
+
 // Label pattern of the time axis for the window on view.
 std::string BottomAxisLabelPattern(const AxisModel& bottomAxis);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ChartViewRules.h"
 #include "NumberText.h"
 #include "SeriesLodIndex.h"
 #include "TrendErrors.h"
@@ -23,6 +24,7 @@ void ApplyValuePreset(TrendViewState& state, int tag) {
     const int index = VScaleIndex(state, tag);
     if (index >= kVScaleAuto) {
         axis.Automatic = true;
+        FitAutomaticAxes(state);
         return;
     }
     if (index < 0) {
@@ -178,6 +180,7 @@ void MoveClickedSeriesToAxis(TrendViewState& state, int tag) {
         }
     }
     state.FClickedSeries->VertAxis = tag == 0 ? VertAxisSide::Left : VertAxisSide::Right;
+    FitAutomaticAxes(state);
 }
 
 }  // namespace trend

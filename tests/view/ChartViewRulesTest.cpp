@@ -2,6 +2,8 @@
 
 #include "ChartViewRules.h"
 #include "Mydatetimeunit.h"
+#include "PointInspection.h"
+#include "ValueAxisRules.h"
 #include "ViewHarness.h"
 
 using namespace trend;
@@ -149,6 +151,38 @@ TEST(RubberBandZoom, ClearsHScaleAndLeftVScaleOnly) {
     EXPECT_EQ(state.hScaleIndex, -1);
     EXPECT_EQ(state.leftVScaleIndex, -1);
     EXPECT_EQ(state.rightVScaleIndex, 4);
+}
+
+// What the chart shows of its automatic axes is in the state as soon as a load, a preset or
+// a move of a series changes it, so that the next preset or centring starts from it.
+TEST(AutomaticAxes, FollowTheDataAsTheChartShowsIt) {
+    ReaderHarness h;
+    h.read("null_marks.csv");  // PV, SV and MV; null points store 0 or the value before
+    TrendViewState& state = h.state;
+    EXPECT_TRUE(state.timeAxis.Automatic);
+    EXPECT_DOUBLE_EQ(state.timeAxis.Minimum, ParseDateTimeText("2021/03/15 08:15:00"));
+    EXPECT_DOUBLE_EQ(state.timeAxis.Maximum, ParseDateTimeText("2021/03/15 08:18:00"));
+
+    state.leftVScaleIndex = kVScaleAuto;
+    ApplyValuePreset(state, 0);
+    EXPECT_TRUE(state.leftAxis.Automatic);
+    EXPECT_DOUBLE_EQ(state.leftAxis.Minimum, 12.7) << "the 0 stored at a null point is not drawn";
+    EXPECT_DOUBLE_EQ(state.leftAxis.Maximum, 52.0);
+
+    state.data.Series(1).Active = false;
+    FitAutomaticAxes(state);
+    EXPECT_DOUBLE_EQ(state.leftAxis.Maximum, 52.0) << "a hidden series still counts";
+
+    RememberClickedSeries(state, {1, 0});
+    MoveClickedSeriesToAxis(state, 1);
+    EXPECT_DOUBLE_EQ(state.leftAxis.Maximum, 34.0) << "SV is drawn against the right axis now";
+    EXPECT_FALSE(state.rightAxis.Automatic);
+    EXPECT_DOUBLE_EQ(state.rightAxis.Maximum, 100.0);
+
+    state.hScaleIndex = 9;  // "24 hour", around the middle of the data
+    ApplyTimePreset(state);
+    EXPECT_NEAR((state.timeAxis.Minimum + state.timeAxis.Maximum) / 2,
+                ParseDateTimeText("2021/03/15 08:16:30"), 1e-9);
 }
 
 }  // namespace
