@@ -9,6 +9,9 @@
 #include "DecimationControls.h"
 #include "EscapeKeyWatch.h"
 #include "FolderBrowser.h"
+#include "FollowController.h"
+#include "LoadClick.h"
+#include "MainFormSetup.h"
 #include "ProgramFolders.h"
 #include "Regional.h"
 #include "RowLimitEntry.h"
@@ -104,7 +107,7 @@ public:
     // Follow mode: the file read last is watched and its new rows are shown as they come.
     void setFollowing(bool on);
     void followTick();
-    bool following() const { return following_; }
+    bool following() const { return follow_.on(); }
     void RadioButton1Click(QObject* sender);
     void Edit2Change();
     // Opens the trend analysis window modally over the loaded trend.
@@ -118,7 +121,7 @@ public:
     // Writes the models into the widgets.
     void mirrorBrowser();
     void mirrorView();
-    void mirrorDecimation();
+    void mirrorTopBar();
     // The texts, edits, selections and grid of the view state, without a redraw.
     void mirrorViewTexts();
 
@@ -131,10 +134,16 @@ protected:
 private:
     void startUp();
     void connectHandlers();
+    void connectChart();
     // A browser handler: widgets read, the model's command run, widgets written back.
     void browserCommand(void (FolderBrowser::*command)());
+    // What a load asks of the window while it runs.
+    LoadClickHooks loadHooks();
     void refreshDuringRun(const RunProgress& progress);
-    // Progress of a load, where it covers nothing: in place of the line about Escape.
+    // A line in place of the one about Escape, cut to its room, whole in the tool tip; an
+    // empty text brings the line about Escape back.
+    void showStatus(const QString& text, const QString& whole, Qt::TextElideMode cut);
+    // Progress of a load, painted at once.
     void showLoadStatus(const QString& text);
     void replotChart();
     // The cursors' lines and readout, before each draw.
@@ -149,18 +158,15 @@ private:
     FolderBrowser browser_;
     DecimationControls decimation_;
     RowLimitEntry rowLimit_;
+    FollowController follow_;
     ProgramFolders folders_;
     SetupFiles setupFiles_;
     EscapeKeyWatch escape_;
-    QMenu* popupMenu1_ = nullptr;
-    QAction* openFolder1_ = nullptr;
-    QAction* edit1_ = nullptr;
-    QMenu* popupMenu2_ = nullptr;
+    WindowMenus menus_;
     QString escapeCaption_;
     QCheckBox* followBox_ = nullptr;
     QFileSystemWatcher* followWatcher_ = nullptr;
     QTimer* followTimer_ = nullptr;
-    bool following_ = false;
     QString summaryFolder_;
     QCursor originalCursor_;
     bool runInProgress_ = false;

@@ -58,8 +58,8 @@ struct TrendViewState {
     std::string lastTimeText;        // time of the last point
     std::string sampleIntervalText;  // seconds
     double sampleIntervalSeconds = 0.0;
-    std::string leftTopText;     // proposed or typed upper limit of the left axis
-    std::string leftBottomText;  // proposed or typed lower limit of the left axis
+    std::string leftTopText = "100.0";   // proposed or typed upper limit of the left axis
+    std::string leftBottomText = "0.0";  // proposed or typed lower limit of the left axis
     std::string rightTopText = "100.0";
     std::string rightBottomText = "0.0";
     std::string chartHint;  // value and time of the clicked point

@@ -159,6 +159,24 @@ void FolderBrowser::showFolder(const std::vector<std::string>& trail, bool diagD
     FDataFolder = folder;
 }
 
+FolderBrowser FolderBrowser::positionCopy() const {
+    FolderBrowser walk;
+    walk.summaryFolder = summaryFolder;
+    walk.FTrendFileMark = FTrendFileMark;
+    walk.takePosition(*this);
+    return walk;
+}
+
+void FolderBrowser::takePosition(const FolderBrowser& walk) {
+    pluginLayout = walk.pluginLayout;
+    folderTrail = walk.folderTrail;
+    entryList = walk.entryList;
+    openedFromFolder = walk.openedFromFolder;
+    openedFromName = walk.openedFromName;
+    openedEntryName = walk.openedEntryName;
+    FDataFolder = walk.FDataFolder;
+}
+
 std::optional<std::string> FolderBrowser::SelectedFilePath() const {
     const std::optional<std::string> selected = entryList.Selected();
     if (!selected) {

@@ -71,6 +71,12 @@ public:
     // FDataFolder. The data root stays as it is.
     void showFolder(const std::vector<std::string>& trail, bool diagDataLayout);
 
+    // A browser standing where this one stands (the position: layout, trail, entryList, the
+    // names of the last step, FDataFolder; and the trend file mark), without the data root, for
+    // a walk to be tried before it is taken. takePosition takes the position a walk ended at.
+    FolderBrowser positionCopy() const;
+    void takePosition(const FolderBrowser& walk);
+
     // FDataFolder joined with the entry selected in entryList; nullopt when none is selected.
     std::optional<std::string> SelectedFilePath() const;
 
