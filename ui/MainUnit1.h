@@ -23,21 +23,19 @@ namespace Ui {
 class TForm1;
 }
 
-class QMenu;
 class QCheckBox;
 class QFileSystemWatcher;
 class QTimer;
 class QKeyEvent;
 class QMouseEvent;
-class QAction;
-class QListWidget;
 
 namespace trend {
 
 class TrendChart;
 
-// The main window. It holds the window state, the browser and the decimation entry as models;
-// its handlers read the widgets, call the models and write the widgets back.
+// The main window. It holds the window state, the browser, the decimation and row-limit entries
+// and the follow controller as models; its handlers read the widgets, call a model and write
+// the widgets back. Its events are wired to the handlers in MainFormWiring.cpp.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
