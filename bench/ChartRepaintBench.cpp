@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "ChartViewRules.h"
 #include "TrendChart.h"
 #include "TrendViewState.h"
 
@@ -45,8 +46,8 @@ int main(int argc, char** argv) {
     trend::TrendChart ours;
     ours.resize(873 - 220 - 140, 701 - 73 - 155);  // the chart's share of the window
     ours.show();
-    ours.showSeries(data);
-    ours.showView(state);
+    trend::FitAutomaticAxes(state);
+    ours.showState(state);
 
     QCustomPlot stock;
     stock.resize(ours.plot()->size());

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
             trend::TrendFileReader reader(data);
             trend::SingleFileHooks hooks(file.string());
             const auto start = Clock::now();
-            reader.load({"0", "100000", trend::LoadMode::Read}, hooks);
+            reader.load({.mode = trend::LoadMode::Read}, hooks);
             loaderBest = std::min(loaderBest, SecondsSince(start));
         }
         trend::TForm1 form(QString::fromStdString((program / "TrendViewer").string()));

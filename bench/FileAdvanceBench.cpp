@@ -125,13 +125,13 @@ void consecutiveRun(benchmark::State& state, const Layout& layout) {
         trend::TrendFileReader reader(data);
         trend::RunControlHooks control;
         control.consecutive = [] { return true; };
-        control.refreshIntervalText = [] { return std::string("0"); };
+        control.refreshInterval = [] { return 0; };
         TimedHooks hooks(browser, control);
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
         const trend::LoadResult progress =
-            reader.load({"0", "100000000", trend::LoadMode::Read}, hooks);
+            reader.load({0, 100000000, trend::LoadMode::Read}, hooks);
         runSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         advanceSeconds += hooks.advanceSeconds;
@@ -166,7 +166,7 @@ void readEachFile(benchmark::State& state, const Layout& layout) {
         const auto start = std::chrono::steady_clock::now();
         for (const std::string& path : paths) {
             trend::SingleFileHooks hooks(path);
-            rows += reader.load({"0", "100000", trend::LoadMode::Read}, hooks).rowsAccepted;
+            rows += reader.load({.mode = trend::LoadMode::Read}, hooks).rowsAccepted;
         }
         perFile += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }

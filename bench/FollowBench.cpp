@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     trend::TrendFileReader reader(data);
     trend::SingleFileHooks hooks(copy.string());
     auto start = std::chrono::steady_clock::now();
-    reader.load({"0", "100000", trend::LoadMode::Read}, hooks).rethrowError();
+    reader.load({.mode = trend::LoadMode::Read}, hooks).rethrowError();
     const double whole = benchtiming::SecondsSince(start);
     const size_t columns = data.SeriesCount();
     std::printf("whole file: %zu rows x %zu columns in %.4f s\n", data.Count(), columns, whole);

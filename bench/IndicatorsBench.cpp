@@ -85,8 +85,7 @@ void plainLoop(benchmark::State& state, const trend::TrendDataSet* data) {
 
 void computeIndicators(benchmark::State& state, const trend::TrendDataSet* data) {
     trend::TrendAnalysisModel model;
-    model.ReadParameters(
-        trend::AnalysisParameterTexts::atCreation(trend::RegionalSettings::cLocale()));
+    model.parameters() = {0.5, 99.5, 1.0, 5};  // the window's texts at creation
     for (auto _ : state) {
         model.ComputeIndicators(*data);
         benchmark::DoNotOptimize(model.indicators());

@@ -17,7 +17,7 @@ namespace {
 
 void click(trend::TrendFileReader& reader, const std::string& path, trend::LoadMode mode) {
     trend::SingleFileHooks hooks(path);
-    reader.load({"0", "100000", mode}, hooks).rethrowError();
+    reader.load({.mode = mode}, hooks).rethrowError();
 }
 
 }  // namespace

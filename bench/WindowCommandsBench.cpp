@@ -17,6 +17,7 @@
 #include <string>
 
 #include "BenchTiming.h"
+#include "ChartViewRules.h"
 #include "CopyDataText.h"
 #include "CursorReadout.h"
 #include "Mydatetimeunit.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     trend::TrendViewState state;
     trend::TrendFileReader reader(state.data, regional);
     trend::SingleFileHooks hooks(file.string());
-    reader.load({"0", "100000", trend::LoadMode::Read}, hooks).rethrowError();
+    reader.load({.mode = trend::LoadMode::Read}, hooks).rethrowError();
     std::printf("%zu rows x %zu series\n", state.data.Count(), state.data.SeriesCount());
 
     const std::string scratch = std::filesystem::temp_directory_path() / "trend-bench-out";
@@ -93,8 +94,8 @@ int main(int argc, char** argv) {
     trend::TrendChart chart;
     chart.resize(873 - 220 - 140, 701 - 73 - 155);  // the chart's share of the window
     chart.show();
-    chart.showSeries(state.data);
-    chart.showView(state);
+    trend::FitAutomaticAxes(state);
+    chart.showState(state);
     app.processEvents();
     const double repaint =
         benchtiming::BestOf([&] { chart.plot()->replot(QCustomPlot::rpImmediateRefresh); }, repeat);
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "the press found no series\n");
                 std::exit(1);
             }
-            trend::Chart1ClickSeries(state, *hit, regional);
+            trend::ShowClickedPoint(state, *hit, regional);
         },
         repeat);
     met &= report("press on a series", press, "one full repaint", repaint, 1.0);

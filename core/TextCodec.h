@@ -23,6 +23,9 @@ public:
     std::string encode(std::string_view utf8) const;
 
     bool isUtf8() const { return kind_ == Kind::Utf8; }
+    // Whether the character set holds every character of a UTF-8 text (an 8-bit set holds
+    // U+0000 to U+00FF).
+    bool holds(std::string_view utf8) const;
 
 private:
     enum class Kind { Utf8, Latin1 };
@@ -30,10 +33,7 @@ private:
     Kind kind_;
 };
 
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string& out, char32_t codePoint);
 // Upper case for comparisons (ASCII and Latin-1 letters).
 std::string UpperCase(std::string_view utf8);
-bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace trend

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <utility>
 
-#include "Regional.h"
 #include "TrendDataSet.h"
 
 namespace trend {
@@ -34,23 +30,6 @@ struct TrendIndicators {
 
 inline constexpr size_t kIndicatorCount = 16;
 
-// Column 0 of the analysis grid, rows 0 to 16.
-inline constexpr std::array<const char*, kIndicatorCount + 1> kAnalysisGridTitles = {
-    "Tag",    "TSample", "VSample",  "VS/TS(%)",  "SPDVI",   "DVI",   "DVSP",    "DVSPI",   "DVSP5",
-    "DVSPI5", "SPR(%)",  "DVSPR(%)", "DVSP5R(%)", "SPDVMAX", "DVMAX", "DVSPMAX", "DVSPMAX5"};
-
-// The texts of the analysis window's four edit fields.
-struct AnalysisParameterTexts {
-    std::string thresholdText;  // Threshold
-    std::string upperText;      // Upper
-    std::string lowerText;      // Lower
-    std::string filterText;     // Filter(s), a number of samples
-
-    // "0.5", "100.0", "0.5" and "5", written with the regional decimal separator so that the
-    // window opens under every regional setting.
-    static AnalysisParameterTexts atCreation(const RegionalSettings& regional);
-};
-
 // The parameters as the computation uses them. The working band is
 // FLowerLimit < value < FUpperLimit.
 struct AnalysisParameters {
@@ -60,17 +39,13 @@ struct AnalysisParameters {
     int32_t FFilterSamples = 0;
 };
 
-// The analysis behind the trend analysis window: reads its parameter texts, computes the
-// indicators of the data set's series 0 and 1 and gives the texts of grid column 1.
+// The analysis behind the trend analysis window: the indicators of the data set's series 0
+// and 1 for the parameters set.
 class TrendAnalysisModel {
 public:
-    explicit TrendAnalysisModel(RegionalSettings regional = RegionalSettings::cLocale())
-        : regional_(std::move(regional)) {}
-
-    // Reads Threshold, Upper, Lower and Filter(s) in this order. A Threshold, Upper or Lower
-    // text that is not a number raises ConversionError; the parameters read before it keep
-    // their new values. Filter(s) text that is no 32-bit whole number counts as 0.
-    void ReadParameters(const AnalysisParameterTexts& texts);
+    // The parameters the next computation uses.
+    AnalysisParameters& parameters() { return parameters_; }
+    const AnalysisParameters& parameters() const { return parameters_; }
 
     // One pass over the points of series 0 and 1, read in place. Nothing changes when series 0
     // has no points. A missing series 1 (while series 0 has points), or one with fewer points
@@ -79,14 +54,9 @@ public:
     // its value when no sample is valid.
     void ComputeIndicators(const TrendDataSet& data);
 
-    // Grid column 1, rows 1 to 16: integers as "%d", doubles as "%.2f" with a point.
-    std::array<std::string, kIndicatorCount> ShowIndicators() const;
-
-    const AnalysisParameters& parameters() const { return parameters_; }
     const TrendIndicators& indicators() const { return indicators_; }
 
 private:
-    RegionalSettings regional_;
     AnalysisParameters parameters_;
     TrendIndicators indicators_;
 };

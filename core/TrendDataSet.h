@@ -84,9 +84,6 @@ public:
 private:
     friend class TrendDataSet;
 
-    // One column of the data set.
-    template <typename T>
-    using Column = std::vector<T, LargeBlockAllocator<T>>;
     void clearPoints();
     void append(double value, bool isNull);
     void noteValue(double value);
@@ -116,9 +113,6 @@ public:
 private:
     friend class TrendDataSet;
 
-    // One column of the data set.
-    template <typename T>
-    using Column = std::vector<T, LargeBlockAllocator<T>>;
     std::vector<TDateTime> times_;
     std::vector<std::vector<double>> values_;
     std::vector<std::vector<uint32_t>> nulls_;
@@ -166,7 +160,6 @@ public:
     bool canAppendAt(TDateTime x) const { return times_.empty() || x >= times_.back(); }
     // Places the pending earlier points among the others: after every point of the same time.
     void commitPending();
-    bool hasPending() const { return !pending_.empty(); }
     // Counts every change of the points or of the series list, for views that cache.
     uint64_t revision() const { return revision_; }
     // The smallest and largest value of every block of points of series, rebuilt after any

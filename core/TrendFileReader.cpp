@@ -107,9 +107,9 @@ LoadResult TrendFileReader::load(const LoadRequest& request, TrendRunHooks& hook
 void TrendFileReader::loadFiles(const LoadRequest& request, TrendRunHooks& hooks,
                                 LoadResult& result) {
     splitter_ = FieldSplitter();
-    decimation_ = StrToIntDef(request.decimationText, 0);
+    decimation_ = request.decimationSeconds;
     result.decimationSeconds = decimation_;
-    result.rowLimit = StrToIntDef(request.rowLimitText, 100000);
+    result.rowLimit = request.rowLimit;
     mode_ = request.mode;
     sampleInterval_ = 0.0;
     foundInterval_.reset();

@@ -16,11 +16,14 @@ namespace trend {
 
 enum class LoadMode { Read = 0, Add = 1 };
 
-// What one load is asked to do: the texts of the decimation and row-limit boxes as typed, and
-// whether the first file replaces the data set or is added to it.
+// The rows a consecutive run reads before it ends, unless told otherwise.
+inline constexpr int kDefaultRowLimit = 100000;
+
+// What one load is asked to do: the decimation interval, the row limit of a consecutive run,
+// and whether the first file replaces the data set or is added to it.
 struct LoadRequest {
-    std::string decimationText;  // seconds; text that is no whole number counts as 0
-    std::string rowLimitText;    // rows of a consecutive run; no whole number counts as 100000
+    int decimationSeconds = 0;  // rows closer than this to the row taken before are skipped
+    long long rowLimit = kDefaultRowLimit;  // the run ends after the file that reaches it
     LoadMode mode = LoadMode::Read;
 };
 

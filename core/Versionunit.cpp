@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "PlatformPath.h"
-#include "TextCodec.h"
+#include "Utf8.h"
 
 namespace trend {
 namespace {

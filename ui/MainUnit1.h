@@ -9,8 +9,12 @@
 #include "DecimationControls.h"
 #include "EscapeKeyWatch.h"
 #include "FolderBrowser.h"
+#include "FollowController.h"
+#include "LoadClick.h"
+#include "MainFormSetup.h"
 #include "ProgramFolders.h"
 #include "Regional.h"
+#include "RowLimitEntry.h"
 #include "SetupFiles.h"
 #include "TrendFileReader.h"
 #include "TrendViewState.h"
@@ -19,21 +23,19 @@ namespace Ui {
 class TForm1;
 }
 
-class QMenu;
 class QCheckBox;
 class QFileSystemWatcher;
 class QTimer;
 class QKeyEvent;
 class QMouseEvent;
-class QAction;
-class QListWidget;
 
 namespace trend {
 
 class TrendChart;
 
-// The main window. It holds the window state, the browser and the decimation entry as models;
-// its handlers read the widgets, call the models and write the widgets back.
+// The main window. It holds the window state, the browser, the decimation and row-limit entries
+// and the follow controller as models; its handlers read the widgets, call a model and write
+// the widgets back. Its events are wired to the handlers in MainFormWiring.cpp.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -64,7 +66,6 @@ public:
     const QString& summaryFolder() const { return summaryFolder_; }
 
     // Handlers, named after the control and the event.
-    void FormCreate() {}
     void FormClose();
     void Button1Click(QObject* sender);
     void CheckBox2Click();
@@ -80,7 +81,6 @@ public:
     void Edit1Click();
     void RadioGroup1Click();
     void Chart1Zoom();
-    void Chart1BeforeDrawChart() {}
     void Chart1BeforeDrawAxes();
     void Chart1BeforeDrawSeries();
     void Chart1AfterDraw();
@@ -105,7 +105,7 @@ public:
     // Follow mode: the file read last is watched and its new rows are shown as they come.
     void setFollowing(bool on);
     void followTick();
-    bool following() const { return following_; }
+    bool following() const { return follow_.on(); }
     void RadioButton1Click(QObject* sender);
     void Edit2Change();
     // Opens the trend analysis window modally over the loaded trend.
@@ -119,7 +119,7 @@ public:
     // Writes the models into the widgets.
     void mirrorBrowser();
     void mirrorView();
-    void mirrorDecimation();
+    void mirrorTopBar();
     // The texts, edits, selections and grid of the view state, without a redraw.
     void mirrorViewTexts();
 
@@ -132,10 +132,16 @@ protected:
 private:
     void startUp();
     void connectHandlers();
+    void connectChart();
     // A browser handler: widgets read, the model's command run, widgets written back.
     void browserCommand(void (FolderBrowser::*command)());
+    // What a load asks of the window while it runs.
+    LoadClickHooks loadHooks();
     void refreshDuringRun(const RunProgress& progress);
-    // Progress of a load, where it covers nothing: in place of the line about Escape.
+    // A line in place of the one about Escape, cut to its room, whole in the tool tip; an
+    // empty text brings the line about Escape back.
+    void showStatus(const QString& text, const QString& whole, Qt::TextElideMode cut);
+    // Progress of a load, painted at once.
     void showLoadStatus(const QString& text);
     void replotChart();
     // The cursors' lines and readout, before each draw.
@@ -149,18 +155,16 @@ private:
     TrendFileReader reader_;
     FolderBrowser browser_;
     DecimationControls decimation_;
+    RowLimitEntry rowLimit_;
+    FollowController follow_;
     ProgramFolders folders_;
     SetupFiles setupFiles_;
     EscapeKeyWatch escape_;
-    QMenu* popupMenu1_ = nullptr;
-    QAction* openFolder1_ = nullptr;
-    QAction* edit1_ = nullptr;
-    QMenu* popupMenu2_ = nullptr;
+    WindowMenus menus_;
     QString escapeCaption_;
     QCheckBox* followBox_ = nullptr;
     QFileSystemWatcher* followWatcher_ = nullptr;
     QTimer* followTimer_ = nullptr;
-    bool following_ = false;
     QString summaryFolder_;
     QCursor originalCursor_;
     bool runInProgress_ = false;

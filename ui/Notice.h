@@ -13,11 +13,13 @@ namespace trend {
 
 // The usage notice: use at your own risk, with a box to accept and one to decline. Stays on
 // top and has no close box; a click on either box closes it. Japanese when the system's
-// language is Japanese, English otherwise. Created hidden at start-up, and nothing shows it.
+// language is Japanese, English otherwise. Created hidden at start-up, and nothing shows it:
+// it is kept built so that a release that asks the user to accept finds it ready.
 class TNoticeForm : public QDialog {
     Q_OBJECT
 public:
-    // The modal results a close leaves.
+    // The modal results a close leaves, numbered as the OK and Cancel buttons of a message
+    // box. OK is what the decline box leaves: kResultOk means "declined".
     static constexpr int kResultOk = 1;      // declined: "CheckBox2" ticked
     static constexpr int kResultCancel = 2;  // anything else
 

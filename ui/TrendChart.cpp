@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "ChartViewRules.h"
 #include "CursorReadoutBox.h"
 #include "Mydatetimeunit.h"
 #include "QtText.h"
@@ -47,7 +48,7 @@ TrendChart::TrendChart(QWidget* parent)
     plot_->setAntialiasedElements(QCP::aePlottables);
     plot_->setAutoAddPlottableToLegend(false);
     plot_->plotLayout()->insertRow(0);
-    title_ = new QCPTextElement(plot_, QStringLiteral("TChart"));
+    title_ = new QCPTextElement(plot_, QStringLiteral("TChart"));  // as the empty state has it
     plot_->plotLayout()->addElement(0, 0, title_);
     plot_->plotLayout()->insertRow(1);
     plot_->axisRect()->insetLayout()->take(plot_->legend);
@@ -104,6 +105,7 @@ TrendChart::TrendChart(QWidget* parent)
 TrendChart::~TrendChart() = default;
 
 void TrendChart::setRegional(const RegionalSettings& regional) {
+    regional_ = regional;
     ticker_->setRegional(regional);
     leftTicker_->setRegional(regional);
     rightTicker_->setRegional(regional);
@@ -167,8 +169,18 @@ void applyAxis(QCPAxis* axis, const AxisModel& model) {
 }
 }  // namespace
 
-void TrendChart::showView(TrendViewState& state) {
-    TrendDataSet& dataSet = state.data;
+void TrendChart::showState(const TrendViewState& state) {
+    showSeries(state.data);
+    showView(state);
+    setTimeLabelPattern(BottomAxisLabelPattern(state.timeAxis));
+    const auto [start, end] = WindowEndTexts(state.timeAxis, regional_);
+    label2_->setText(toQ(start));
+    label3_->setText(toQ(end));
+    label4_->setText(toQ(state.pointCountText));
+}
+
+void TrendChart::showView(const TrendViewState& state) {
+    const TrendDataSet& dataSet = state.data;
     QStringList lines;
     for (const auto& line : state.chartTitle) {
         lines << toQ(line);
@@ -178,9 +190,6 @@ void TrendChart::showView(TrendViewState& state) {
     // time labels.
     plot_->xAxis->setLabel(dataSet.DeviceTitle.empty() ? QStringLiteral(" ")
                                                        : toQ(dataSet.DeviceTitle));
-    if (state.timeAxis.Automatic && dataSet.SeriesCount() > 0 && dataSet.Count() > 0) {
-        state.timeAxis.fitAutomatic(dataSet.MinXValue(), dataSet.MaxXValue());
-    }
     applyAxis(plot_->xAxis, state.timeAxis);
     const double joinLimit = GapJoinLimitDays(state);
     for (TrendSeriesPlottable* p : plottables_) {
@@ -188,30 +197,8 @@ void TrendChart::showView(TrendViewState& state) {
     }
     leftTicker_->setFormat(state.leftAxis.valueFormat);
     rightTicker_->setFormat(state.rightAxis.valueFormat);
-    for (auto [axis, model] :
-         {std::pair{plot_->yAxis, &state.leftAxis}, std::pair{plot_->yAxis2, &state.rightAxis}}) {
-        if (model->Automatic) {
-            bool found = false;
-            QCPRange range;
-            for (TrendSeriesPlottable* p : plottables_) {
-                if (p->valueAxis() != axis) {
-                    continue;
-                }
-                bool any = false;
-                const QCPRange r = p->getValueRange(any);
-                if (any) {
-                    range = found ? QCPRange(std::min(range.lower, r.lower),
-                                             std::max(range.upper, r.upper))
-                                  : r;
-                    found = true;
-                }
-            }
-            if (found) {
-                model->fitAutomatic(range.lower, range.upper);
-            }
-        }
-        applyAxis(axis, *model);
-    }
+    applyAxis(plot_->yAxis, state.leftAxis);
+    applyAxis(plot_->yAxis2, state.rightAxis);
 }
 
 void TrendChart::readAxes(TrendViewState& state) const {

@@ -34,15 +34,14 @@ public:
     QScrollBar* ScrollBar1() const { return scrollBar1_; }
     QScrollBar* ScrollBar2() const { return scrollBar2_; }
 
-    // Brings the plottables and legend entries in line with the series list.
-    void showSeries(const TrendDataSet& data);
-    // Title, bottom axis title, and the three axes (an automatic one fitted to the data).
-    void showView(TrendViewState& state);
+    // Shows the state before a draw: the series, the title, the three axes as the state holds
+    // them, the time label pattern for the window's width, the texts at the window's ends and
+    // the point count. Reads the state and never writes it.
+    void showState(const TrendViewState& state);
     // The plot's axes as pixels, for finding what a press hit.
     PlotPixels plotPixels() const;
     // What a zoom or a pan did to the axes, written back into the axis models.
     void readAxes(TrendViewState& state) const;
-    void setTimeLabelPattern(const std::string& pattern);
     void setRegional(const RegionalSettings& regional);
     // The A/B cursors' lines and their readout box; hidden while no cursor is placed.
     void showCursors(const ChartCursors& cursors, const CursorReadout& readout);
@@ -60,6 +59,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Brings the plottables and legend entries in line with the series list.
+    void showSeries(const TrendDataSet& data);
+    // Title, bottom axis title, and the three axes.
+    void showView(const TrendViewState& state);
+    void setTimeLabelPattern(const std::string& pattern);
     void placeLabels();
     // Wraps the legend into as many rows as its entries need at the plot's width.
     void layoutLegend();
@@ -80,6 +84,7 @@ private:
     std::vector<TrendSeriesPlottable*> plottables_;
     std::vector<TrendDataSet::SeriesPtr> shownSeries_;
     const TrendDataSet* data_ = nullptr;
+    RegionalSettings regional_ = RegionalSettings::cLocale();
 };
 
 }  // namespace trend

@@ -1,17 +1,20 @@
 #include "ChartViewRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Mydatetimeunit.h"
 #include "NumberText.h"
+#include "SeriesLodIndex.h"
 
 namespace trend {
 
-void RadioGroup1Click(TrendViewState& state) {
+void ApplyTimePreset(TrendViewState& state) {
     const int index = state.hScaleIndex;
     AxisModel& axis = state.timeAxis;
     if (index == kHScaleAuto) {
         axis.Automatic = true;
+        FitAutomaticAxes(state);
         return;
     }
     if (index < 0 || index > kHScaleAuto) {
@@ -28,6 +31,37 @@ void RadioGroup1Click(TrendViewState& state) {
         const double h = (w - d) / 2;
         axis.Maximum = axis.Maximum + h;
         axis.Minimum = axis.Minimum - h;
+    }
+}
+
+void FitAutomaticAxes(TrendViewState& state) {
+    const TrendDataSet& data = state.data;
+    if (state.timeAxis.Automatic && data.SeriesCount() > 0 && data.Count() > 0) {
+        state.timeAxis.fitAutomatic(data.MinXValue(), data.MaxXValue());
+    }
+    for (const VertAxisSide side : {VertAxisSide::Left, VertAxisSide::Right}) {
+        AxisModel& axis = side == VertAxisSide::Left ? state.leftAxis : state.rightAxis;
+        if (!axis.Automatic) {
+            continue;
+        }
+        bool found = false;
+        double low = 0.0;
+        double high = 0.0;
+        for (size_t i = 0; i < data.SeriesCount(); ++i) {
+            const TrendSeries& series = data.Series(i);
+            if (series.VertAxis != side) {
+                continue;
+            }
+            const auto extent = data.BlockIndex(series).extent(series, 0, series.Count());
+            if (extent.any) {
+                low = found ? std::min(low, extent.low) : extent.low;
+                high = found ? std::max(high, extent.high) : extent.high;
+                found = true;
+            }
+        }
+        if (found) {
+            axis.fitAutomatic(low, high);
+        }
     }
 }
 
@@ -69,7 +103,7 @@ void ResyncScrollBars(TrendViewState& state) {
     state.FTimeScrolling = false;
 }
 
-void ScrollBar1Scroll(TrendViewState& state) {
+void ScrollTimeWindow(TrendViewState& state) {
     if (state.data.SeriesCount() == 0 || state.FDaysPerStep <= 0.0) {
         return;  // no time range to scroll over
     }
@@ -81,7 +115,7 @@ void ScrollBar1Scroll(TrendViewState& state) {
     state.timeAxis.SetMinMax(start, end);
 }
 
-void Chart1Zoom(TrendViewState& state) {
+void ClearPresetsAfterZoom(TrendViewState& state) {
     state.hScaleIndex = -1;
     state.leftVScaleIndex = -1;
 }

@@ -13,7 +13,15 @@ namespace trend {
 
 // The H Scale group's click: "Auto" makes the bottom axis automatic, any other item re-centres
 // the time window on its middle with the item's width.
-void RadioGroup1Click(TrendViewState& state);
+void ApplyTimePreset(TrendViewState& state);
+
+// What the chart shows of its automatic axes, fitted now: the time axis to the first and last
+// point, a value axis to the smallest and largest drawn value (null points left out) of the
+// series drawn against it, hidden ones included, from their block indexes. An axis that is not
+// automatic, or one with nothing to fit, keeps its range. The functions that change what an
+// automatic axis follows end with it, so that a preset or a centring starts from the range the
+// chart shows.
+void FitAutomaticAxes(TrendViewState& state);
 
 // Label pattern of the time axis for the window on view.
 std::string BottomAxisLabelPattern(const AxisModel& bottomAxis);
@@ -28,10 +36,10 @@ std::pair<std::string, std::string> WindowEndTexts(const AxisModel& bottomAxis,
 void ResyncScrollBars(TrendViewState& state);
 
 // The time scroll bar was moved: the time window from the bar's position and page.
-void ScrollBar1Scroll(TrendViewState& state);
+void ScrollTimeWindow(TrendViewState& state);
 
 // After a rubber-band zoom: no H Scale and no V Scale/Left selection.
-void Chart1Zoom(TrendViewState& state);
+void ClearPresetsAfterZoom(TrendViewState& state);
 
 // Days per unit of the time scroll bar: the load's step, or a minute before there is one.
 double TimeScrollUnit(const TrendViewState& state);

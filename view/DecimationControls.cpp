@@ -6,7 +6,15 @@
 
 namespace trend {
 
-void DecimationControls::RadioButton1Click(int tag) {
+int DecimationControls::seconds() const {
+    return StrToIntDef(text_, 0);
+}
+
+int DecimationControls::filesBetweenRefreshes() const {
+    return StrToIntDef(text_, 1);
+}
+
+void DecimationControls::choosePreset(int tag) {
     const auto found = std::find(kTags.begin(), kTags.end(), tag);
     checked_ = found == kTags.end() ? -1 : static_cast<int>(found - kTags.begin());
     increment_ = tag == 0 ? 1 : tag;
@@ -27,7 +35,7 @@ void DecimationControls::setText(const std::string& text) {
 }
 
 void DecimationControls::textChanged() {
-    const int value = StrToIntDef(text_, 0);
+    const int value = seconds();
     const auto found = std::find(kTags.begin(), kTags.end(), value);
     if (found == kTags.end()) {
         checked_ = -1;
@@ -36,7 +44,7 @@ void DecimationControls::textChanged() {
     const int index = static_cast<int>(found - kTags.begin());
     if (index != checked_) {
         checked_ = index;  // selecting a button raises its click
-        RadioButton1Click(*found);
+        choosePreset(*found);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ChartViewRules.h"
 #include "HScalePresets.h"
 #include "Mydatetimeunit.h"
 #include "NumberText.h"
@@ -140,8 +141,11 @@ LoadResult LoadAndShow(TrendViewState& state, TrendFileReader& reader, const Loa
     LoadIntoView view(state, regional, request.mode);
     view.onRowsRead = std::move(onRowsRead);
     LoadResult result = reader.load(request, hooks, &view);
+    if (!result.error) {
+        view.loadFinished();
+    }
+    FitAutomaticAxes(state);  // also to what was read before an error
     result.rethrowError();
-    view.loadFinished();
     return result;
 }
 
@@ -165,6 +169,7 @@ void ShowFollowedRows(TrendViewState& state, const RegionalSettings& regional, b
     }
     state.hScaleIndex = hScale;
     view.loadFinished();
+    FitAutomaticAxes(state);
 }
 
 bool WindowShowsTheEnd(const TrendViewState& state) {

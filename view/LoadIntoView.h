@@ -39,7 +39,8 @@ private:
 };
 
 // A click on "ReadFile" or "AddFile": loads through reader into state's data set and shows
-// the result. Raises the error that ended the load, after showing what was read before it.
+// the result, the automatic axes fitted. Raises the error that ended the load, after showing
+// what was read before it.
 LoadResult LoadAndShow(TrendViewState& state, TrendFileReader& reader, const LoadRequest& request,
                        TrendRunHooks& hooks, const RegionalSettings& regional,
                        std::function<void(size_t)> onRowsRead = nullptr);

@@ -115,8 +115,8 @@ void RememberClickedSeries(TrendViewState& state, const SeriesHit& hit) {
     state.FClickedSeries = state.data.SeriesHandle(hit.seriesIndex);
 }
 
-void Chart1ClickSeries(TrendViewState& state, const SeriesHit& hit,
-                       const RegionalSettings& regional) {
+void ShowClickedPoint(TrendViewState& state, const SeriesHit& hit,
+                      const RegionalSettings& regional) {
     RememberClickedSeries(state, hit);
     const TrendDataSet& data = state.data;
     const double x = data.XValue(hit.valueIndex);

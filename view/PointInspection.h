@@ -47,8 +47,8 @@ std::optional<SeriesHit> FindSeriesAt(const TrendViewState& state, const PlotPix
 
 // A left or middle press on a series: the hint, the time of the point and every series'
 // value at that index in the value grid. Remembers the series for the series menu.
-void Chart1ClickSeries(TrendViewState& state, const SeriesHit& hit,
-                       const RegionalSettings& regional);
+void ShowClickedPoint(TrendViewState& state, const SeriesHit& hit,
+                      const RegionalSettings& regional);
 
 // A right press on a series: remembers it for the series menu, and changes nothing else.
 void RememberClickedSeries(TrendViewState& state, const SeriesHit& hit);

@@ -4,20 +4,20 @@ namespace trend {
 
 TrendAnalysisView::TrendAnalysisView(const TrendDataSet& data, const RegionalSettings& regional,
                                      const AnalysisParameterTexts& texts)
-    : data_(data), model_(regional) {
-    model_.ReadParameters(texts);
+    : data_(data), regional_(regional) {
+    ReadAnalysisParameters(texts, regional_, model_.parameters());
     model_.ComputeIndicators(data_);
-    values_ = model_.ShowIndicators();
+    values_ = IndicatorTexts(model_.indicators());
 }
 
 void TrendAnalysisView::Recompute(const AnalysisParameterTexts& texts) {
     // Computed aside, so that a failure leaves the parameters, the indicators and the grid as
     // they were.
     TrendAnalysisModel next = model_;
-    next.ReadParameters(texts);
+    ReadAnalysisParameters(texts, regional_, next.parameters());
     next.ComputeIndicators(data_);
     model_ = std::move(next);
-    values_ = model_.ShowIndicators();
+    values_ = IndicatorTexts(model_.indicators());
 }
 
 std::string TrendAnalysisView::Cell(int column, int row) const {

@@ -5,6 +5,7 @@
 
 #include "Regional.h"
 #include "TrendAnalysisModel.h"
+#include "TrendAnalysisTexts.h"
 #include "TrendDataSet.h"
 
 namespace trend {
@@ -36,6 +37,7 @@ public:
 
 private:
     const TrendDataSet& data_;
+    RegionalSettings regional_;
     TrendAnalysisModel model_;
     std::array<std::string, kIndicatorCount> values_;
 };

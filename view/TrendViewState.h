@@ -45,8 +45,10 @@ struct ChartCursors {
 // the window's private scroll and load fields. Times are in days.
 struct TrendViewState {
     TrendDataSet data;
-    std::vector<std::string> chartTitle{"TChart"};  // one entry a line
-    std::string chartTitleDevice;                   // the device title the chart title starts with
+    // One entry a line. "TChart" until the first load: the title the empty chart has always
+    // shown, which users know it by.
+    std::vector<std::string> chartTitle{"TChart"};
+    std::string chartTitleDevice;  // the device title the chart title starts with
     AxisModel timeAxis;
     AxisModel leftAxis{false, -5.0, 105.0};
     AxisModel rightAxis{false, 0.0, 100.0};
@@ -56,8 +58,8 @@ struct TrendViewState {
     std::string lastTimeText;        // time of the last point
     std::string sampleIntervalText;  // seconds
     double sampleIntervalSeconds = 0.0;
-    std::string leftTopText;     // proposed or typed upper limit of the left axis
-    std::string leftBottomText;  // proposed or typed lower limit of the left axis
+    std::string leftTopText = "100.0";   // proposed or typed upper limit of the left axis
+    std::string leftBottomText = "0.0";  // proposed or typed lower limit of the left axis
     std::string rightTopText = "100.0";
     std::string rightBottomText = "0.0";
     std::string chartHint;  // value and time of the clicked point

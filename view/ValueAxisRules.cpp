@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ChartViewRules.h"
 #include "NumberText.h"
 #include "SeriesLodIndex.h"
 #include "TrendErrors.h"
@@ -18,11 +19,12 @@ int& VScaleIndex(TrendViewState& state, int tag) {
     return tag == 0 ? state.leftVScaleIndex : state.rightVScaleIndex;
 }
 
-void RadioGroup2Click(TrendViewState& state, int tag) {
+void ApplyValuePreset(TrendViewState& state, int tag) {
     AxisModel& axis = ValueAxis(state, tag);
     const int index = VScaleIndex(state, tag);
     if (index >= kVScaleAuto) {
         axis.Automatic = true;
+        FitAutomaticAxes(state);
         return;
     }
     if (index < 0) {
@@ -111,7 +113,7 @@ void CenterValueAxis(TrendViewState& state, int tag) {
     }
     AxisModel& axis = ValueAxis(state, tag);
     axis.SetMinMax(lo, hi);
-    RadioGroup2Click(state, tag);
+    ApplyValuePreset(state, tag);
     axis.valueFormat = ValueFormatFor(hi);
 }
 
@@ -138,7 +140,7 @@ bool LimitEditAccepts(char32_t key) {
     return (key >= U'0' && key <= U'9') || key == U'.' || key == U'-' || key == U'\b';
 }
 
-void ScrollBar2Scroll(TrendViewState& state) {
+void ScrollValueWindow(TrendViewState& state) {
     const double p = state.valueScroll.Position();
     const double s = state.valueScroll.PageSize();
     const double top = state.FValueTop - state.FValuePerStep * p;
@@ -147,7 +149,7 @@ void ScrollBar2Scroll(TrendViewState& state) {
     state.leftAxis.SetMinMax(bottom, top);
 }
 
-void GetMaxMin1Click(TrendViewState& state, const RegionalSettings& regional) {
+void ProposeLimitsOfClickedSeries(TrendViewState& state, const RegionalSettings& regional) {
     if (!state.FClickedSeries) {
         return;
     }
@@ -164,7 +166,7 @@ void GetMaxMin1Click(TrendViewState& state, const RegionalSettings& regional) {
     (left ? state.leftBottomText : state.rightBottomText) = FloatToStr(bottom, regional);
 }
 
-void Axis1Click(TrendViewState& state, int tag) {
+void MoveClickedSeriesToAxis(TrendViewState& state, int tag) {
     if (!state.FClickedSeries) {
         return;
     }
@@ -178,6 +180,7 @@ void Axis1Click(TrendViewState& state, int tag) {
         }
     }
     state.FClickedSeries->VertAxis = tag == 0 ? VertAxisSide::Left : VertAxisSide::Right;
+    FitAutomaticAxes(state);
 }
 
 }  // namespace trend

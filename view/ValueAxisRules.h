@@ -20,7 +20,7 @@ int& VScaleIndex(TrendViewState& state, int tag);
 
 // A V Scale group's selection applied to its axis: the fixed range -5 to 105, a width around
 // the current centre, or automatic.
-void RadioGroup2Click(TrendViewState& state, int tag);
+void ApplyValuePreset(TrendViewState& state, int tag);
 
 // The axis value format for the largest value found by centring.
 std::string ValueFormatFor(double largest);
@@ -47,14 +47,14 @@ void ApplyTypedLimits(TrendViewState& state, int tag, const std::string& upperTe
 bool LimitEditAccepts(char32_t key);
 
 // The vertical scroll bar moved: the left axis window from the bar's position and page.
-void ScrollBar2Scroll(TrendViewState& state);
+void ScrollValueWindow(TrendViewState& state);
 
 // "GetMaxMin": a rounded range around all values of the clicked series, proposed in the
 // limit texts of its axis. The axis itself is not changed.
-void GetMaxMin1Click(TrendViewState& state, const RegionalSettings& regional);
+void ProposeLimitsOfClickedSeries(TrendViewState& state, const RegionalSettings& regional);
 
 // "LeftAxis" (tag 0) or "RightAxis" (tag 1): moves the clicked series to that axis and
 // retitles it from its grid row.
-void Axis1Click(TrendViewState& state, int tag);
+void MoveClickedSeriesToAxis(TrendViewState& state, int tag);
 
 }  // namespace trend

@@ -54,7 +54,7 @@ std::optional<std::string> FileBrowserCommandLine(FolderBrowser& browser) {
     return "explorer.exe \"" + *path + "\"";
 }
 
-std::optional<std::string> Edit1Click(FolderBrowser& browser) {
+std::optional<std::string> OpenInTextEditor(FolderBrowser& browser) {
     const std::optional<std::string> commandLine = EditorCommandLine(browser);
     std::string what = "No text editor";
     if (commandLine && TextEditorProgram() == "xdg-open") {
@@ -65,7 +65,7 @@ std::optional<std::string> Edit1Click(FolderBrowser& browser) {
     return launch(commandLine, what);
 }
 
-std::optional<std::string> OpenFolder1Click(FolderBrowser& browser) {
+std::optional<std::string> OpenInFileBrowser(FolderBrowser& browser) {
     return launch(FileBrowserCommandLine(browser), "No file browser (xdg-open)");
 }
 

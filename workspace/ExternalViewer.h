@@ -20,7 +20,7 @@ std::optional<std::string> FileBrowserCommandLine(FolderBrowser& browser);
 // The commands themselves: start the program with RunAndWait and wait until it has ended,
 // then let go of the child process. When the program could not be started, the message for
 // the user: what was tried and why it failed.
-std::optional<std::string> Edit1Click(FolderBrowser& browser);
-std::optional<std::string> OpenFolder1Click(FolderBrowser& browser);
+std::optional<std::string> OpenInTextEditor(FolderBrowser& browser);
+std::optional<std::string> OpenInFileBrowser(FolderBrowser& browser);
 
 }  // namespace trend

@@ -71,22 +71,8 @@ std::optional<std::string> OpenFileFromDesktop(FolderBrowser& browser, std::stri
                browser.FTrendFileMark + "\"";
     }
 
-    browser.pluginLayout = !diagData;
-    if (diagData) {
-        browser.entryList.setSorted(true);
-    }
-    browser.entryList.Assign(entries.Items());
+    browser.showFolder(trail, diagData);
     browser.entryList.setItemIndex(browser.entryList.PositionOf(name));
-    browser.folderTrail.Clear();
-    for (const std::string& level : trail) {
-        browser.folderTrail.Add(level);
-    }
-    if (trail.size() >= 2) {
-        browser.openedFromFolder = trail[trail.size() - 2];
-        browser.openedFromName = LastPathComponent(browser.openedFromFolder);
-    }
-    browser.openedEntryName = LastPathComponent(folder);
-    browser.FDataFolder = folder;
     return std::nullopt;
 }
 

@@ -20,7 +20,7 @@ void FolderBrowser::ChooseDefaultRoot(std::string_view first, std::string_view s
     }
 }
 
-void FolderBrowser::Button3Click(const std::optional<std::string>& chosenFolder) {
+void FolderBrowser::selectRootFolder(const std::optional<std::string>& chosenFolder) {
     if (!chosenFolder) {
         return;
     }
@@ -29,7 +29,7 @@ void FolderBrowser::Button3Click(const std::optional<std::string>& chosenFolder)
     rootText = *chosenFolder;
 }
 
-void FolderBrowser::ComboBox1Change() {
+void FolderBrowser::listDevicesOfRootText() {
     rootText = rootBox.Text;
     if (rootText.empty()) {
         deviceList.Assign({});  // no root is not the top of the file system
@@ -58,7 +58,7 @@ void FolderBrowser::fillWithSubFolders(std::string& path) {
     }
 }
 
-void FolderBrowser::ListBox1DblClick() {
+void FolderBrowser::openSelectedDevice() {
     const std::optional<std::string> device = deviceList.Selected();
     if (!device) {
         return;
@@ -72,7 +72,7 @@ void FolderBrowser::ListBox1DblClick() {
     folderTrail.Add(path);
 }
 
-void FolderBrowser::ListBox2DblClick() {
+void FolderBrowser::openSelectedFolder() {
     const std::optional<std::string> selected = entryList.Selected();
     if (!selected || selected->find('.') != std::string::npos) {
         return;
@@ -110,7 +110,7 @@ void FolderBrowser::ListBox2DblClick() {
     }
 }
 
-void FolderBrowser::ListBox3DblClick() {
+void FolderBrowser::goBackUpTrail() {
     const int selected = folderTrail.ItemIndex();
     if (selected < 0) {
         return;
@@ -131,13 +131,50 @@ void FolderBrowser::ListBox3DblClick() {
     }
 }
 
-PopupMenuState FolderBrowser::PopupMenu1Popup() const {
+EntryMenuState FolderBrowser::entryMenuState() const {
     const std::optional<std::string> selected = entryList.Selected();
     if (!selected) {
         return {false, false};
     }
     const bool isFile = selected->find('.') != std::string::npos;
     return {!isFile, isFile};
+}
+
+void FolderBrowser::showFolder(const std::vector<std::string>& trail, bool diagDataLayout) {
+    const std::string& folder = trail.back();
+    pluginLayout = !diagDataLayout;
+    if (diagDataLayout) {
+        entryList.setSorted(true);
+    }
+    ListFolderEntries(entryList, folder, FTrendFileMark);
+    folderTrail.Clear();
+    for (const std::string& level : trail) {
+        folderTrail.Add(level);
+    }
+    if (trail.size() >= 2) {
+        openedFromFolder = trail[trail.size() - 2];
+        openedFromName = LastPathComponent(openedFromFolder);
+    }
+    openedEntryName = LastPathComponent(folder);
+    FDataFolder = folder;
+}
+
+FolderBrowser FolderBrowser::positionCopy() const {
+    FolderBrowser walk;
+    walk.summaryFolder = summaryFolder;
+    walk.FTrendFileMark = FTrendFileMark;
+    walk.takePosition(*this);
+    return walk;
+}
+
+void FolderBrowser::takePosition(const FolderBrowser& walk) {
+    pluginLayout = walk.pluginLayout;
+    folderTrail = walk.folderTrail;
+    entryList = walk.entryList;
+    openedFromFolder = walk.openedFromFolder;
+    openedFromName = walk.openedFromName;
+    openedEntryName = walk.openedEntryName;
+    FDataFolder = walk.FDataFolder;
 }
 
 std::optional<std::string> FolderBrowser::SelectedFilePath() const {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ListBoxModel.h"
 #include "RootFolderBox.h"
@@ -12,7 +13,7 @@ namespace trend {
 class FolderScanCache;
 
 // Which items of the file list's context menu are enabled.
-struct PopupMenuState {
+struct EntryMenuState {
     bool openFolderEnabled = false;  // "Open Folder"
     bool editEnabled = false;        // "Edit"
 };
@@ -46,22 +47,35 @@ public:
     void ChooseDefaultRoot(std::string_view first = kFirstDefaultRoot,
                            std::string_view second = kSecondDefaultRoot);
     // "Select Folder" with the folder the dialog returned; nullopt when it was cancelled.
-    void Button3Click(const std::optional<std::string>& chosenFolder);
+    void selectRootFolder(const std::optional<std::string>& chosenFolder);
     // The text of the root-folder box changed: rescans deviceList and sets rootText.
-    void ComboBox1Change();
+    void listDevicesOfRootText();
     // Opens the device selected in deviceList: decides its layout and starts the trail.
-    void ListBox1DblClick();
+    void openSelectedDevice();
     // Opens the folder selected in entryList, passing over empty folders. Raises ListIndexError
     // when the trail is empty (after the file advance emptied it); nothing is changed then.
-    void ListBox2DblClick();
+    void openSelectedFolder();
     // Goes back up the trail to the entry before the selected one.
-    void ListBox3DblClick();
-    PopupMenuState PopupMenu1Popup() const;
+    void goBackUpTrail();
+    EntryMenuState entryMenuState() const;
 
     // After every file read: selects the next trend file, walking on into the next folder.
     // false when the run ends (no further file for this device). walk keeps the listings of the
     // folders passed through: give every advance of a run the same one.
     bool AdvanceToNextFile(FolderScanCache& walk);
+
+    // Positions the browser on the last folder of trail as if the user had opened its device and
+    // walked down the trail: trail[0] is the device folder (its DIAGDATA folder in that layout).
+    // Sets the layout, the trail, entryList (the folder's trend files and subfolders, nothing
+    // selected; sorted for good in the DIAGDATA layout), the names of the last step and
+    // FDataFolder. The data root stays as it is.
+    void showFolder(const std::vector<std::string>& trail, bool diagDataLayout);
+
+    // A browser standing where this one stands (the position: layout, trail, entryList, the
+    // names of the last step, FDataFolder; and the trend file mark), without the data root, for
+    // a walk to be tried before it is taken. takePosition takes the position a walk ended at.
+    FolderBrowser positionCopy() const;
+    void takePosition(const FolderBrowser& walk);
 
     // FDataFolder joined with the entry selected in entryList; nullopt when none is selected.
     std::optional<std::string> SelectedFilePath() const;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "AtomicFile.h"
-#include "CodePoints.h"
 #include "NameOrder.h"
 #include "PlatformPath.h"
 #include "TrendErrors.h"
+#include "Utf8.h"
 
 namespace trend {
 namespace {
@@ -153,7 +153,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key,
     }
     std::vector<std::string> lines = splitLines(content);
     const std::string keyText = std::string(key) + "=" + std::string(value);
-    if (!CodecHolds(*codec, keyText) || !CodecHolds(*codec, section)) {
+    if (!codec->holds(keyText) || !codec->holds(section)) {
         // Characters the 8-bit set cannot hold would become "?": the file becomes UTF-8 with
         // its mark, every line converted.
         for (std::string& line : lines) {

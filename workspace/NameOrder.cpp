@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "CodePoints.h"
-#include "TextCodec.h"
+#include "Utf8.h"
 
 namespace trend {
 namespace {

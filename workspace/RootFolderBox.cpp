@@ -22,18 +22,18 @@ bool RootFolderBox::AddIfAbsent(std::string_view text) {
     return true;
 }
 
-void RootFolderBox::SeedFolderHistory(std::string_view label1, std::string_view summaryFolder) {
+void RootFolderBox::SeedFolderHistory(std::string_view chosenRoot, std::string_view summaryFolder) {
     for (std::string_view seed :
-         {label1, kPluginRoot, kFirstDefaultRoot, kSecondDefaultRoot, summaryFolder}) {
+         {chosenRoot, kPluginRoot, kFirstDefaultRoot, kSecondDefaultRoot, summaryFolder}) {
         AddIfAbsent(seed);
     }
 }
 
-void RootFolderBox::ComboBox1Exit() {
+void RootFolderBox::addTextToHistory() {
     AddIfAbsent(Text);
 }
 
-void RootFolderBox::Button11Click() {
+void RootFolderBox::deleteSelectedEntry() {
     if (ItemIndex < 0) {
         return;
     }

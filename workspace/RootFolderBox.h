@@ -24,13 +24,13 @@ public:
     // Appends text when no entry equals it; true when it was appended.
     bool AddIfAbsent(std::string_view text);
 
-    // Adds the data root chosen at start-up (the caption of rootText), the default roots and the
+    // Adds the data root chosen at start-up (the root rootText names), the default roots and the
     // program's summary folder (full path), each where absent.
-    void SeedFolderHistory(std::string_view label1, std::string_view summaryFolder);
+    void SeedFolderHistory(std::string_view chosenRoot, std::string_view summaryFolder);
     // The focus leaves the box: the text joins the history when it is not there yet.
-    void ComboBox1Exit();
+    void addTextToHistory();
     // "Delete Item from pull down": deletes the selected entry; the text stays.
-    void Button11Click();
+    void deleteSelectedEntry();
 };
 
 // The data roots start-up tries, in this order, and the history seeds besides them.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "NumberText.h"
-
 namespace trend {
 
 RunControl::RunControl(RunControlHooks hooks) : hooks_(std::move(hooks)) {}
@@ -21,9 +19,7 @@ bool RunControl::continueRun(const RunProgress& progress) {
         }
         // A negative interval counts as 0: the window (and with it Escape) is not left
         // unattended for the rest of the run.
-        countdown_ = std::max(
-            0, StrToIntDef(
-                   hooks_.refreshIntervalText ? hooks_.refreshIntervalText() : std::string(), 1));
+        countdown_ = std::max(0, hooks_.refreshInterval ? hooks_.refreshInterval() : 1);
     } else {
         --countdown_;
     }

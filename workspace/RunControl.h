@@ -12,14 +12,13 @@ namespace trend {
 
 // What the run control asks of the window. The window fills these with its widgets and its
 // event loop; a caller without a window passes its own. An empty function counts as "no"
-// (consecutive, escapePressed), as doing nothing (refreshWindow) and as an empty text
-// (refreshIntervalText).
+// (consecutive, escapePressed), as doing nothing (refreshWindow) and as 1 (refreshInterval).
 struct RunControlHooks {
     std::function<bool()> consecutive;    // "consecutive mode" is ticked
     std::function<bool()> escapePressed;  // Escape is down or was pressed since the last query
     std::function<void()> refreshWindow;  // show the progress at once, process pending events
-    // The text that gives how many files are read between two refreshes.
-    std::function<std::string()> refreshIntervalText;
+    // How many files are read between two refreshes, asked at every refresh.
+    std::function<int()> refreshInterval;
 };
 
 // After every file of a click whose advance went on: whether the run goes on with the next

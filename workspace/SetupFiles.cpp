@@ -42,8 +42,8 @@ void SetupFiles::ReadSettings(RootFolderBox& box) const {
     box.Text = IniFile(settingsFile_).ReadString(kSection, kLastPositionKey, "");
 }
 
-FormCloseResult SetupFiles::FormClose(const RootFolderBox& box) const {
-    FormCloseResult result;
+SaveOnCloseResult SetupFiles::saveOnClose(const RootFolderBox& box) const {
+    SaveOnCloseResult result;
     try {
         IniFile(settingsFile_).WriteString(kSection, kLastPositionKey, box.Text);
     } catch (const WriteError& error) {

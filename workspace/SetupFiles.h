@@ -10,7 +10,7 @@ namespace trend {
 
 // What closing the window reports: the settings file's write error, if any. The window shows
 // it and closes all the same.
-struct FormCloseResult {
+struct SaveOnCloseResult {
     std::optional<std::string> settingsError;
     bool historyWritten = false;
 };
@@ -40,7 +40,7 @@ public:
     // Writes the text as the last data root, then the history. A settings file that cannot be
     // written is reported in the result, and the history is written all the same; a history
     // file that cannot be written is ignored.
-    FormCloseResult FormClose(const RootFolderBox& box) const;
+    SaveOnCloseResult saveOnClose(const RootFolderBox& box) const;
 
 private:
     std::string setupFolder_;

@@ -1,7 +1,7 @@
 #include "StringListFile.h"
 
 #include "AtomicFile.h"
-#include "CodePoints.h"
+#include "Utf8.h"
 
 namespace trend {
 namespace {
@@ -121,7 +121,7 @@ std::string EncodeStringList(const std::vector<std::string>& lines, TextFileEnco
         case TextFileEncoding::Ansi:
             break;
     }
-    if (!CodecHolds(codec, text)) {
+    if (!codec.holds(text)) {
         // Characters the 8-bit set cannot hold would become "?": UTF-8 with its mark keeps them.
         return std::string(kUtf8Mark) + text;
     }

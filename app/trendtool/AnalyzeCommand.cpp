@@ -2,6 +2,7 @@
 
 #include "Regional.h"
 #include "TrendAnalysisModel.h"
+#include "TrendAnalysisTexts.h"
 #include "TrendToolCommands.h"
 #include "TrendToolLoad.h"
 
@@ -42,15 +43,15 @@ int RunAnalyze(const std::vector<std::string>& args) {
     texts.upperText = options.value("upper").value_or(texts.upperText);
     texts.lowerText = options.value("lower").value_or(texts.lowerText);
     texts.filterText = options.value("filter").value_or(texts.filterText);
-    trend::TrendAnalysisModel analysis(regional);
+    trend::TrendAnalysisModel analysis;
     try {
-        analysis.ReadParameters(texts);
+        trend::ReadAnalysisParameters(texts, regional, analysis.parameters());
         analysis.ComputeIndicators(state.data);
     } catch (const std::exception& error) {
         PrintError(error.what());
         return kExitLoadFailed;
     }
-    const auto values = analysis.ShowIndicators();
+    const auto values = trend::IndicatorTexts(analysis.indicators());
     for (size_t i = 0; i < values.size(); ++i) {
         std::printf("%s\t%s\n", trend::kAnalysisGridTitles[i + 1], values[i].c_str());
     }

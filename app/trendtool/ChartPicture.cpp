@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <string>
 
-#include "ChartViewRules.h"
 #include "QtText.h"
 #include "TrendChart.h"
 #include "TrendErrors.h"
@@ -29,20 +28,6 @@ char gProgram[] = "trendtool";
 char gPlatformOption[] = "-platform";
 char gPlatform[] = "offscreen";
 char* gArgv[] = {gProgram, gPlatformOption, gPlatform, nullptr};
-
-// What the window does to its chart before a draw: series, title and axes from the view
-// state, the time label pattern for the window's width, the texts at the window's ends and
-// the point count.
-void showState(TrendChart& chart, trend::TrendViewState& state,
-               const trend::RegionalSettings& regional) {
-    chart.showSeries(state.data);
-    chart.showView(state);
-    chart.setTimeLabelPattern(trend::BottomAxisLabelPattern(state.timeAxis));
-    const auto [left, right] = trend::WindowEndTexts(state.timeAxis, regional);
-    chart.Label2()->setText(trend::toQ(left));
-    chart.Label3()->setText(trend::toQ(right));
-    chart.Label4()->setText(trend::toQ(state.pointCountText));
-}
 
 QByteArray pngBytes(TrendChart& chart) {
     QByteArray bytes;
@@ -86,8 +71,9 @@ QByteArray pdfBytes(TrendChart& chart) {
 
 }  // namespace
 
-std::string DrawChartPicture(trend::TrendViewState& state, const trend::RegionalSettings& regional,
-                             PictureFormat format, int width, int height) {
+std::string DrawChartPicture(const trend::TrendViewState& state,
+                             const trend::RegionalSettings& regional, PictureFormat format,
+                             int width, int height) {
     // The toolkit's notes about the missing display and runtime folder mean nothing to a script
     // that only wants the picture; its errors still reach standard error.
     const QtMessageHandler previous = qInstallMessageHandler(
@@ -113,7 +99,7 @@ std::string DrawChartPicture(trend::TrendViewState& state, const trend::Regional
     chart.ScrollBar2()->setMinimumHeight(1);
     chart.show();
     QCoreApplication::processEvents();
-    showState(chart, state, regional);
+    chart.showState(state);
     chart.plot()->replot(QCustomPlot::rpImmediateRefresh);
     const QByteArray bytes = format == PictureFormat::Png ? pngBytes(chart) : pdfBytes(chart);
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));

@@ -13,7 +13,8 @@ enum class PictureFormat { Png, Pdf };
 // count and the texts at the window's ends), width x height pixels, encoded as a PNG image or
 // a one-page PDF document of that size at the screen's resolution. Starts the window toolkit
 // on its offscreen platform, so it needs no display; call it at most once in a process.
-std::string DrawChartPicture(trend::TrendViewState& state, const trend::RegionalSettings& regional,
-                             PictureFormat format, int width, int height);
+std::string DrawChartPicture(const trend::TrendViewState& state,
+                             const trend::RegionalSettings& regional, PictureFormat format,
+                             int width, int height);
 
 }  // namespace trendtool

@@ -7,6 +7,7 @@
 
 #include "AtomicFile.h"
 #include "ChartPicture.h"
+#include "ChartViewRules.h"
 #include "LoadIntoView.h"
 #include "Mydatetimeunit.h"
 #include "SummaryWriter.h"
@@ -152,6 +153,7 @@ int RunPlot(const std::vector<std::string>& args) {
         state.timeAxis.SetMinMax(start, end);
     } else {
         state.timeAxis.Automatic = true;
+        trend::FitAutomaticAxes(state);
     }
 
     try {

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <optional>
 
+#include "DecimationControls.h"
 #include "FolderBrowser.h"
 #include "FolderScan.h"
 #include "NameOrder.h"
 #include "NumberText.h"
 #include "PlatformPath.h"
+#include "RowLimitEntry.h"
 #include "RunControl.h"
 #include "TrendErrors.h"
 #include "TrendFileReader.h"
@@ -35,7 +37,23 @@ const char* const kLoadOptionsHelp =
 
 namespace {
 
-constexpr const char* kDefaultRowLimit = "100000";
+// --decimation is read as the decimation(s) box reads its text, --row-limit as the row-limit
+// box does.
+trend::LoadRequest loadRequest(const ToolOptions& options) {
+    trend::DecimationControls decimation;
+    decimation.setText(options.value("decimation").value_or("0"));
+    trend::LoadRequest request;
+    request.decimationSeconds = decimation.seconds();
+    return request;
+}
+
+int rowLimitOf(const ToolOptions& options) {
+    trend::RowLimitEntry rowLimit;
+    if (auto text = options.value("row-limit")) {
+        rowLimit.setText(*text);
+    }
+    return rowLimit.rowLimit();
+}
 
 int reportLoadError(const std::exception& error) {
     PrintError(error.what());
@@ -90,9 +108,8 @@ std::string runFolder(const std::string& folder) {
     return text;
 }
 
-// The browser as it is after opening the device of folder and walking down to folder, with
-// name selected in the file list.
-void showFolder(trend::FolderBrowser& browser, const std::string& folder, bool diagData) {
+// The browser as it is after opening the device of folder and walking down to folder.
+void openRunFolder(trend::FolderBrowser& browser, const std::string& folder, bool diagData) {
     std::vector<std::string> trail{folder};
     if (diagData) {
         // The trail starts at the DIAGDATA folder above folder.
@@ -106,21 +123,10 @@ void showFolder(trend::FolderBrowser& browser, const std::string& folder, bool d
             throw UsageError("--diagdata: " + folder + " does not lie below a DIAGDATA folder");
         }
         trail.insert(trail.begin(), above);
-        browser.entryList.setSorted(true);
     } else if (const std::string device = trend::ParentPath(folder); !device.empty()) {
         trail.insert(trail.begin(), device);
     }
-    browser.pluginLayout = !diagData;
-    for (const std::string& entry : trail) {
-        browser.folderTrail.Add(entry);
-    }
-    if (trail.size() >= 2) {
-        browser.openedFromFolder = trail[trail.size() - 2];
-        browser.openedFromName = trend::LastPathComponent(browser.openedFromFolder);
-    }
-    browser.openedEntryName = trend::LastPathComponent(folder);
-    browser.FDataFolder = folder;
-    trend::ListFolderEntries(browser.entryList, folder, browser.FTrendFileMark);
+    browser.showFolder(trail, diagData);
 }
 
 int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const LoadStep& step,
@@ -134,7 +140,7 @@ int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const
     const std::string& name = words[1];
 
     trend::FolderBrowser browser;
-    showFolder(browser, folder, diagData);
+    openRunFolder(browser, folder, diagData);
     const int selected = browser.entryList.PositionOf(name);
     if (selected < 0 || browser.entryList.Item(selected) != name) {
         const std::string path = trend::JoinPath(folder, name);
@@ -150,13 +156,10 @@ int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const
     }
     browser.entryList.setItemIndex(selected);
 
-    trend::LoadRequest request;
-    request.decimationText = options.value("decimation").value_or("0");
-    request.rowLimitText = options.value("row-limit").value_or(kDefaultRowLimit);
-    request.mode = trend::LoadMode::Read;
+    trend::LoadRequest request = loadRequest(options);
+    request.rowLimit = rowLimitOf(options);
     trend::RunControlHooks control;
     control.consecutive = [] { return true; };
-    control.refreshIntervalText = [&request] { return request.decimationText; };
     trend::BrowserRunHooks browserHooks(browser, control);
     NotingHooks hooks(browserHooks, filesRead);
     trend::TrendFileReader reader(data, trend::RegionalSettings::fromProcessLocale());
@@ -180,9 +183,7 @@ int loadClicks(const ToolOptions& options, trend::TrendDataSet& data, const Load
                std::vector<std::string>* filesRead) {
     const auto& words = options.positional();
     const std::string& folder = words[0];
-    trend::LoadRequest request;
-    request.decimationText = options.value("decimation").value_or("0");
-    request.rowLimitText = kDefaultRowLimit;
+    trend::LoadRequest request = loadRequest(options);
     trend::TrendFileReader reader(data, trend::RegionalSettings::fromProcessLocale());
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string path = trend::JoinPath(folder, words[i]);

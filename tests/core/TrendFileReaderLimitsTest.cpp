@@ -137,7 +137,7 @@ TEST(TrendFileReaderLimits, APipeMetInAConsecutiveRunEndsTheRunAndIsNamed) {
     trend::TrendDataSet data;
     trend::TrendFileReader reader(data);
     ListHooks hooks({first, fifo, third}, true);
-    const LoadResult progress = reader.load({"0", "100000", LoadMode::Read}, hooks);
+    const LoadResult progress = reader.load({.mode = LoadMode::Read}, hooks);
     EXPECT_EQ(progress.filesRead, 1u);
     EXPECT_EQ(progress.unopenedFile, fifo);
     EXPECT_EQ(progress.unopenedReason, "not a regular file");
@@ -176,7 +176,7 @@ TEST(TrendFileReaderLimits, FileTextsInMessagesAreEscapedAndCut) {
         SingleFileHooks hooks(path);
         std::string error;
         try {
-            reader.load({"0", "100000", LoadMode::Read}, hooks).rethrowError();
+            reader.load({.mode = LoadMode::Read}, hooks).rethrowError();
             ADD_FAILURE() << c.name << " loaded without an error";
         } catch (const TrendReadError& e) {
             error = e.what();

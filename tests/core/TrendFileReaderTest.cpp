@@ -48,17 +48,17 @@ TEST(TrendFileReader, LoadReportsWhatHappenedInOrder) {
     SingleFileHooks hooks(JoinPath(fixtureFolder(), "three_columns.csv"));
     for (int round = 0; round < 2; ++round) {
         log.events.clear();
-        const LoadResult result = reader.load({"abc", "", LoadMode::Read}, hooks, &log);
+        const LoadResult result = reader.load({0, 5000, LoadMode::Read}, hooks, &log);
         EXPECT_FALSE(result.error);
         EXPECT_EQ(result.filesRead, 1u);
         EXPECT_EQ(result.rowsAccepted, 3u);
-        EXPECT_EQ(result.decimationSeconds, 0) << "no whole number counts as 0";
-        EXPECT_EQ(result.rowLimit, 100000);
+        EXPECT_EQ(result.decimationSeconds, 0);
+        EXPECT_EQ(result.rowLimit, 5000);
         EXPECT_EQ(result.sampleInterval, 60.0);
         EXPECT_EQ(result.deviceTitle, "TAG-101");
         // The first row is compared with itself: the interval is 0 until the second row.
         EXPECT_EQ(log.events,
-                  (std::vector<std::string>{"started 0 100000", "title TAG-101", "columns PV SV MV",
+                  (std::vector<std::string>{"started 0 5000", "title TAG-101", "columns PV SV MV",
                                             "interval 0", "interval 60", "rows 3",
                                             round == 0 ? "file" : "file again"}));
     }
@@ -70,7 +70,7 @@ TEST(TrendFileReader, FailureIsReturnedWithTheRowsBeforeItKept) {
     TrendFileReader reader(data);
     EventLog log;
     SingleFileHooks hooks(JoinPath(fixtureFolder(), "value_not_a_number.csv"));
-    const LoadResult result = reader.load({"0", "100000", LoadMode::Read}, hooks, &log);
+    const LoadResult result = reader.load({.mode = LoadMode::Read}, hooks, &log);
     ASSERT_TRUE(result.error);
     EXPECT_THROW(result.rethrowError(), TrendReadError);
     EXPECT_EQ(result.filesRead, 0u);
@@ -84,7 +84,7 @@ TEST(TrendFileReader, NothingSelectedReadsNothing) {
     TrendDataSet data;
     TrendFileReader reader(data);
     SingleFileHooks none(std::nullopt);
-    const LoadResult result = reader.load({"0", "100000", LoadMode::Read}, none);
+    const LoadResult result = reader.load({.mode = LoadMode::Read}, none);
     EXPECT_FALSE(result.error);
     EXPECT_EQ(result.filesRead, 0u);
     EXPECT_FALSE(result.sampleInterval);
@@ -121,14 +121,15 @@ TEST(TrendFileReader, FollowingAGrowingFileEqualsReadingItOnce) {
         rows += line;
     }
     rows += "2021/03/15 10:00:00,1,\xc3\xa9\r\n";  // a two-byte character: no number
-    for (const std::string decimation : {"0", "120"}) {
+    for (const int decimation : {0, 120}) {
         TempFolder folder;
         const std::string whole = header + rows;
         const std::string path = folder.write("grow.csv", whole);
         TrendDataSet once;
         TrendFileReader onceReader(once);
         SingleFileHooks onceHooks(path);
-        const LoadResult all = onceReader.load({decimation, "100000", LoadMode::Read}, onceHooks);
+        const LoadResult all =
+            onceReader.load({decimation, kDefaultRowLimit, LoadMode::Read}, onceHooks);
         ASSERT_TRUE(all.error) << "the last line holds no number";
 
         const size_t steps[] = {header.size() + 100, header.size() + 101, header.size() + 900,
@@ -138,14 +139,14 @@ TEST(TrendFileReader, FollowingAGrowingFileEqualsReadingItOnce) {
         TrendDataSet followed;
         TrendFileReader reader(followed);
         SingleFileHooks hooks(path);
-        ASSERT_FALSE(reader.load({decimation, "100000", LoadMode::Read}, hooks).error);
+        ASSERT_FALSE(reader.load({decimation, kDefaultRowLimit, LoadMode::Read}, hooks).error);
         LoadResult last;
         for (size_t size : steps) {
             std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, size);
             LoadResult round;
             const FollowOutcome outcome = reader.readAppended(nullptr, round);
             if (outcome == FollowOutcome::ReadAgain) {
-                round = reader.load({decimation, "100000", LoadMode::Read}, hooks);
+                round = reader.load({decimation, kDefaultRowLimit, LoadMode::Read}, hooks);
             }
             if (round.error) {
                 last = round;
@@ -165,7 +166,7 @@ TEST(TrendFileReader, AFileReplacedOrCutShortIsReadAgain) {
     TrendDataSet data;
     TrendFileReader reader(data);
     SingleFileHooks hooks(path);
-    ASSERT_FALSE(reader.load({"0", "100000", LoadMode::Read}, hooks).error);
+    ASSERT_FALSE(reader.load({.mode = LoadMode::Read}, hooks).error);
     LoadResult round;
     EXPECT_EQ(reader.readAppended(nullptr, round), FollowOutcome::Unchanged);
     std::ofstream(path, std::ios::binary | std::ios::app) << "2021/03/15 08:02:0";
@@ -173,7 +174,7 @@ TEST(TrendFileReader, AFileReplacedOrCutShortIsReadAgain) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         << text.substr(0, text.rfind('\n', text.size() - 3) + 1);  // the last row taken back
     EXPECT_EQ(reader.readAppended(nullptr, round), FollowOutcome::ReadAgain);
-    ASSERT_FALSE(reader.load({"0", "100000", LoadMode::Read}, hooks).error);
+    ASSERT_FALSE(reader.load({.mode = LoadMode::Read}, hooks).error);
     // A new file put in its place, as a recorder that rewrites its file does.
     std::filesystem::rename(folder.write("f.new", text + text.substr(text.rfind("2021"))), path);
     EXPECT_EQ(reader.readAppended(nullptr, round), FollowOutcome::ReadAgain);

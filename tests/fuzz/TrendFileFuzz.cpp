@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "FuzzScratch.h"
+#include "NumberText.h"
 #include "TrendErrors.h"
 #include "TrendFileReader.h"
 
@@ -44,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static trend::TrendFileReader reader(loaded);
     loaded = trend::TrendDataSet();
     trend::LoadRequest request;
-    request.decimationText = decimation;
-    request.rowLimitText = "100000";
+    request.decimationSeconds = trend::StrToIntDef(decimation, 0);  // as the decimation box
     const int clicks = (control & 1) != 0 ? 2 : 1;
     for (int click = 0; click < clicks; ++click) {
         request.mode = click == 0 ? trend::LoadMode::Read : trend::LoadMode::Add;

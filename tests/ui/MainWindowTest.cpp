@@ -667,8 +667,8 @@ private slots:
         TrendChart chart;
         chart.resize(500, 300);
         chart.show();
-        chart.showSeries(state.data);
-        chart.showView(state);
+        FitAutomaticAxes(state);
+        chart.showState(state);
         chart.repaintNow();
         const QImage picture = chart.plot()->toPixmap().toImage();
         const PlotPixels pixels = chart.plotPixels();
@@ -687,7 +687,7 @@ private slots:
         QVERIFY(lineAt(127.5));
         QVERIFY(!lineAt(65));
         state.sampleIntervalSeconds = 7200;  // a recording every two hours: no hole
-        chart.showView(state);
+        chart.showState(state);
         chart.repaintNow();
         const QImage joined = chart.plot()->toPixmap().toImage();
         const int x = qRound(pixels.time.toPixel(44000.0 + 65 / 1440.0));

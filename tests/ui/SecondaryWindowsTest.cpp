@@ -16,6 +16,7 @@
 #include "Notice.h"
 #include "TrendAnalisysForm.h"
 #include "TrendAnalysisModel.h"
+#include "TrendAnalysisTexts.h"
 #include "TrendFileFixtures.h"
 #include "TrendViewerApplication.h"
 #include "ui_MainUnit1.h"
@@ -57,10 +58,10 @@ QString column1(TTrendAnalisys& window) {
 // What the model gives for these texts over data, as column1() shows it.
 QString expectedColumn1(const TrendDataSet& data, const AnalysisParameterTexts& texts) {
     TrendAnalysisModel model;
-    model.ReadParameters(texts);
+    ReadAnalysisParameters(texts, RegionalSettings::cLocale(), model.parameters());
     model.ComputeIndicators(data);
     QStringList joined;
-    for (const std::string& text : model.ShowIndicators()) {
+    for (const std::string& text : IndicatorTexts(model.indicators())) {
         joined << QString::fromStdString(text);
     }
     return joined.join(QLatin1Char(' '));

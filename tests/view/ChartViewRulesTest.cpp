@@ -2,6 +2,8 @@
 
 #include "ChartViewRules.h"
 #include "Mydatetimeunit.h"
+#include "PointInspection.h"
+#include "ValueAxisRules.h"
 #include "ViewHarness.h"
 
 using namespace trend;
@@ -15,7 +17,7 @@ TEST(HScalePresets, ReCentreTheWindowWithTheItemsWidth) {
     for (int index = 0; index < kHScaleAuto; ++index) {
         state.timeAxis.SetMinMax(middle - 0.25, middle + 0.25);
         state.hScaleIndex = index;
-        RadioGroup1Click(state);
+        ApplyTimePreset(state);
         EXPECT_FALSE(state.timeAxis.Automatic);
         EXPECT_NEAR(state.timeAxis.width(), HScaleWidthDays(index), 1e-9) << index;
         EXPECT_NEAR((state.timeAxis.Minimum + state.timeAxis.Maximum) / 2, middle, 1e-9) << index;
@@ -29,11 +31,11 @@ TEST(HScalePresets, AutoMakesTheAxisAutomaticAndKeepsItsLastRange) {
     TrendViewState state;
     state.timeAxis.SetMinMax(100, 101);
     state.hScaleIndex = kHScaleAuto;
-    RadioGroup1Click(state);
+    ApplyTimePreset(state);
     EXPECT_TRUE(state.timeAxis.Automatic);
     state.timeAxis.fitAutomatic(100, 110);  // what the next draw shows
     state.hScaleIndex = 9;
-    RadioGroup1Click(state);
+    ApplyTimePreset(state);
     EXPECT_DOUBLE_EQ(state.timeAxis.Minimum, 104.5);
     EXPECT_DOUBLE_EQ(state.timeAxis.Maximum, 105.5);
 }
@@ -48,7 +50,7 @@ TEST(BottomAxisLabels, PatternFollowsTheWindowWidth) {
     for (auto [index, pattern] : cases) {
         state.timeAxis.SetMinMax(middle - 0.1, middle + 0.1);
         state.hScaleIndex = index;
-        RadioGroup1Click(state);
+        ApplyTimePreset(state);
         EXPECT_EQ(BottomAxisLabelPattern(state.timeAxis), pattern) << index;
     }
     AxisModel axis;
@@ -79,7 +81,7 @@ TEST(TimeScrolling, ScrollingBackAndForthKeepsTheWindowWidth) {
     for (int step = 0; step < 100; ++step) {
         const int delta = step % 20 < 10 ? 1 : -1;
         state.timeScroll.setPosition(state.timeScroll.Position() + delta);
-        ScrollBar1Scroll(state);
+        ScrollTimeWindow(state);
         ResyncScrollBars(state);  // the draw after the scroll skips the time bar
         ResyncScrollBars(state);  // and an ordinary draw after that
         ASSERT_EQ(state.timeScroll.PageSize(), page) << step;
@@ -93,7 +95,7 @@ TEST(TimeScrolling, ScrollHandlerUsesTheBarAsItStands) {
     TrendViewState& state = h.state;
     state.timeScroll.setPageSize(2);
     state.timeScroll.setPosition(3);
-    ScrollBar1Scroll(state);
+    ScrollTimeWindow(state);
     EXPECT_TRUE(state.FTimeScrolling);
     EXPECT_DOUBLE_EQ(state.timeAxis.Minimum, state.data.MinXValue() + 3 * state.FDaysPerStep);
     EXPECT_NEAR(state.timeAxis.width(), 2 * state.FDaysPerStep, 1e-9);
@@ -105,7 +107,7 @@ TEST(TimeScrolling, ScrollHandlerUsesTheBarAsItStands) {
 TEST(TimeScrolling, NothingHappensWithoutATimeRange) {
     TrendViewState state;  // right after start-up: one empty series, no step
     state.timeAxis.SetMinMax(1, 2);
-    ScrollBar1Scroll(state);
+    ScrollTimeWindow(state);
     EXPECT_DOUBLE_EQ(state.timeAxis.Minimum, 1);
     state.data.RemoveAllSeries();
     ResyncScrollBars(state);
@@ -120,7 +122,7 @@ TEST(ScrollBars, PresetWiderThanTheDataKeepsThePreviousPage) {
     ResyncScrollBars(state);
     const int page = state.timeScroll.PageSize();
     state.hScaleIndex = 16;  // 62 days
-    RadioGroup1Click(state);
+    ApplyTimePreset(state);
     ResyncScrollBars(state);
     EXPECT_EQ(state.timeScroll.PageSize(), page) << "a page above the maximum is ignored";
 }
@@ -145,10 +147,42 @@ TEST(RubberBandZoom, ClearsHScaleAndLeftVScaleOnly) {
     state.hScaleIndex = 3;
     state.leftVScaleIndex = 2;
     state.rightVScaleIndex = 4;
-    Chart1Zoom(state);
+    ClearPresetsAfterZoom(state);
     EXPECT_EQ(state.hScaleIndex, -1);
     EXPECT_EQ(state.leftVScaleIndex, -1);
     EXPECT_EQ(state.rightVScaleIndex, 4);
+}
+
+// What the chart shows of its automatic axes is in the state as soon as a load, a preset or
+// a move of a series changes it, so that the next preset or centring starts from it.
+TEST(AutomaticAxes, FollowTheDataAsTheChartShowsIt) {
+    ReaderHarness h;
+    h.read("null_marks.csv");  // PV, SV and MV; null points store 0 or the value before
+    TrendViewState& state = h.state;
+    EXPECT_TRUE(state.timeAxis.Automatic);
+    EXPECT_DOUBLE_EQ(state.timeAxis.Minimum, ParseDateTimeText("2021/03/15 08:15:00"));
+    EXPECT_DOUBLE_EQ(state.timeAxis.Maximum, ParseDateTimeText("2021/03/15 08:18:00"));
+
+    state.leftVScaleIndex = kVScaleAuto;
+    ApplyValuePreset(state, 0);
+    EXPECT_TRUE(state.leftAxis.Automatic);
+    EXPECT_DOUBLE_EQ(state.leftAxis.Minimum, 12.7) << "the 0 stored at a null point is not drawn";
+    EXPECT_DOUBLE_EQ(state.leftAxis.Maximum, 52.0);
+
+    state.data.Series(1).Active = false;
+    FitAutomaticAxes(state);
+    EXPECT_DOUBLE_EQ(state.leftAxis.Maximum, 52.0) << "a hidden series still counts";
+
+    RememberClickedSeries(state, {1, 0});
+    MoveClickedSeriesToAxis(state, 1);
+    EXPECT_DOUBLE_EQ(state.leftAxis.Maximum, 34.0) << "SV is drawn against the right axis now";
+    EXPECT_FALSE(state.rightAxis.Automatic);
+    EXPECT_DOUBLE_EQ(state.rightAxis.Maximum, 100.0);
+
+    state.hScaleIndex = 9;  // "24 hour", around the middle of the data
+    ApplyTimePreset(state);
+    EXPECT_NEAR((state.timeAxis.Minimum + state.timeAxis.Maximum) / 2,
+                ParseDateTimeText("2021/03/15 08:16:30"), 1e-9);
 }
 
 }  // namespace

@@ -21,15 +21,7 @@ std::vector<double> valuesOf(const TrendSeries& s) {
     return std::vector<double>(s.values().begin(), s.values().end());
 }
 
-std::vector<std::string> timesOf(const TrendDataSet& data) {
-    std::vector<std::string> out;
-    for (double t : data.times()) {
-        out.push_back(FormatDateTime("hh:nn:ss", t));
-    }
-    return out;
-}
-
-TEST(TrendFileReader, FirstLoadFitsTheSeriesToTheColumns) {
+TEST(LoadIntoView, FirstLoadFitsTheSeriesToTheColumns) {
     ReaderHarness h;
     const auto progress = h.read("three_columns.csv");
     const TrendDataSet& chart = h.state.data;
@@ -85,66 +77,15 @@ TEST(TrendFileReader, FirstLoadFitsTheSeriesToTheColumns) {
     EXPECT_EQ(h.reader.lastReadFile(), UpperCase(JoinPath(fixtureFolder(), "three_columns.csv")));
 }
 
-TEST(TrendFileReader, NothingSelectedRefreshesTheDisplaysOnly) {
+TEST(LoadIntoView, NothingSelectedRefreshesTheDisplaysOnly) {
     ReaderHarness h;
     SingleFileHooks none(std::nullopt);
-    const auto progress = h.run({"0", "100000", LoadMode::Read}, none);
+    const auto progress = h.run({.mode = LoadMode::Read}, none);
     EXPECT_EQ(progress.filesRead, 0u);
     EXPECT_TRUE(h.state.addFileEnabled);
     EXPECT_EQ(h.state.leftTopText, "0");
     EXPECT_EQ(h.state.pointCountText, "0");
     EXPECT_EQ(h.state.chartTitle, std::vector<std::string>{"TChart"});
-}
-
-TEST(TrendFileReader, GapOfFiveMinutesBreaksTheLineButNinetySecondsDoNot) {
-    ReaderHarness h;
-    h.read("minute_rows_with_holes.csv");
-    const TrendDataSet& chart = h.state.data;
-    EXPECT_EQ(timesOf(chart),
-              (std::vector<std::string>{"08:00:00", "08:01:00", "08:02:00", "08:03:00", "08:03:01",
-                                        "08:08:00", "08:09:00", "08:10:00", "08:11:30"}));
-    EXPECT_EQ(chart.Series(0).nullIndices().size(), 1u);
-    EXPECT_TRUE(chart.Series(0).IsNull(4));
-    EXPECT_EQ(chart.Series(0).YValue(4), 4.0);
-    EXPECT_EQ(h.state.sampleIntervalText, "60");
-}
-
-TEST(TrendFileReader, DecimationKeepsOneRowPerIntervalAndWidensTheGap) {
-    ReaderHarness h;
-    h.edit2 = "60";
-    h.read("ten_second_rows.csv");
-    const TrendDataSet& chart = h.state.data;
-    EXPECT_EQ(h.state.FDecimationSeconds, 60);
-    EXPECT_EQ(h.state.sampleIntervalText, "60")
-        << "the first row is compared with a time 60 s earlier";
-    EXPECT_EQ(timesOf(chart),
-              (std::vector<std::string>{"08:15:00", "08:16:00", "08:17:00", "08:18:00", "08:19:00",
-                                        "08:20:00", "08:20:01", "08:22:10"}));
-    EXPECT_TRUE(chart.Series(0).IsNull(6)) << "130 s reach 2 x 60 + 10";
-}
-
-TEST(TrendFileReader, FifteenSecondHoleInSecondDataIsAGap) {
-    ReaderHarness h;
-    h.read("second_rows_with_hole.csv");
-    EXPECT_EQ(h.state.sampleIntervalText, "1");
-    EXPECT_EQ(timesOf(h.state.data),
-              (std::vector<std::string>{"08:00:00", "08:00:01", "08:00:02", "08:00:03", "08:00:04",
-                                        "08:00:05", "08:00:20"}));
-    EXPECT_TRUE(h.state.data.Series(0).IsNull(5));
-}
-
-TEST(TrendFileReader, NullMarksKeepTheColumnsLastValue) {
-    ReaderHarness h;
-    h.read("null_marks.csv");
-    const TrendDataSet& chart = h.state.data;
-    EXPECT_EQ(valuesOf(chart.Series(0)), (std::vector<double>{0, 12.7, 12.9, 13.1}));
-    EXPECT_EQ(valuesOf(chart.Series(1)), (std::vector<double>{50, 50, 50, 52}));
-    EXPECT_EQ(valuesOf(chart.Series(2)), (std::vector<double>{33, 33.4, 33.4, 34}));
-    EXPECT_TRUE(chart.Series(0).IsNull(0));
-    EXPECT_TRUE(chart.Series(1).IsNull(1));
-    EXPECT_TRUE(chart.Series(1).IsNull(2));
-    EXPECT_TRUE(chart.Series(2).IsNull(2));
-    EXPECT_EQ(chart.Series(0).MinYValue(), 0.0) << "a null point's stored value counts";
 }
 
 struct FailureCase {
@@ -154,7 +95,7 @@ struct FailureCase {
     size_t pointsLeft;
 };
 
-TEST(TrendFileReader, AFailingRowStopsTheClickAndAddsNoPoints) {
+TEST(LoadIntoView, AFailingRowStopsTheClickAndAddsNoPoints) {
     const FailureCase cases[] = {
         {"lower_case_n.csv", 6, "'n' is not a number", 1},
         {"value_not_a_number.csv", 7, "'5x' is not a number", 2},
@@ -192,21 +133,7 @@ TEST(TrendFileReader, AFailingRowStopsTheClickAndAddsNoPoints) {
     }
 }
 
-TEST(TrendFileReader, ExtraValueFieldsAreIgnored) {
-    ReaderHarness h;
-    h.read("extra_fields.csv");
-    EXPECT_EQ(valuesOf(h.state.data.Series(0)), (std::vector<double>{1, 2}));
-}
-
-TEST(TrendFileReader, LastLineWithoutLineBreakKeepsItsLastCharacter) {
-    for (const char* file : {"last_line_without_line_break.csv", "lf_line_ends.csv"}) {
-        ReaderHarness h;
-        h.read(file);
-        EXPECT_EQ(valuesOf(h.state.data.Series(0)), (std::vector<double>{11, 12.5})) << file;
-    }
-}
-
-TEST(TrendFileReader, FewerColumnsRebuildAllSeriesMoreColumnsKeepThem) {
+TEST(LoadIntoView, FewerColumnsRebuildAllSeriesMoreColumnsKeepThem) {
     ReaderHarness h;
     h.read("three_columns.csv");
     h.state.data.Series(1).VertAxis = VertAxisSide::Right;
@@ -228,7 +155,7 @@ TEST(TrendFileReader, FewerColumnsRebuildAllSeriesMoreColumnsKeepThem) {
     EXPECT_EQ(h.state.valueGrid.RowCount(), 4);
 }
 
-TEST(TrendFileReader, RightAxisPrefixIsTitleTextOnly) {
+TEST(LoadIntoView, RightAxisPrefixIsTitleTextOnly) {
     ReaderHarness h;
     h.read("summary_titles.csv");
     EXPECT_EQ(h.state.data.Series(1).Title, "[R]SV");
@@ -240,7 +167,7 @@ TEST(TrendFileReader, RightAxisPrefixIsTitleTextOnly) {
     EXPECT_EQ(valuesOf(h.state.data.Series(1)), (std::vector<double>{100, 1.5e6}));
 }
 
-TEST(TrendFileReader, AddFileOfAnEarlierDayPlacesItsPointsFirst) {
+TEST(LoadIntoView, AddFileOfAnEarlierDayPlacesItsPointsFirst) {
     ReaderHarness h;
     h.read("three_columns.csv");
     h.state.hScaleIndex = 9;
@@ -256,19 +183,7 @@ TEST(TrendFileReader, AddFileOfAnEarlierDayPlacesItsPointsFirst) {
     EXPECT_EQ(h.state.valueGrid.Cells[1], "  12.9");
 }
 
-TEST(TrendFileReader, RowsOutOfOrderAreSortedKeepingEqualTimesInReadingOrder) {
-    ReaderHarness h;
-    h.read("out_of_order_rows.csv");
-    // The step back sets the sample interval to 300 s, so the 900 s to 08:20 is a gap, marked
-    // 1 s after the row before it (08:05, the second of the two).
-    EXPECT_EQ(valuesOf(h.state.data.Series(0)), (std::vector<double>{2, 4, 4, 1, 3, 5}));
-    EXPECT_EQ(timesOf(h.state.data),
-              (std::vector<std::string>{"08:05:00", "08:05:00", "08:05:01", "08:10:00", "08:12:00",
-                                        "08:20:00"}));
-    EXPECT_TRUE(h.state.data.Series(0).IsNull(2));
-}
-
-TEST(TrendFileReader, TimeWindowFollowsTheEndOfTheData) {
+TEST(LoadIntoView, TimeWindowFollowsTheEndOfTheData) {
     const double last = at("2021/03/15 08:17:00");
     {
         ReaderHarness h;  // the same file again: the width stays, the end moves to the data
@@ -315,7 +230,7 @@ TEST(TrendFileReader, TimeWindowFollowsTheEndOfTheData) {
     }
 }
 
-TEST(TrendFileReader, FileOfThreeLinesEmptiesTheSeriesAndKeepsTheirNumber) {
+TEST(LoadIntoView, FileOfThreeLinesEmptiesTheSeriesAndKeepsTheirNumber) {
     ReaderHarness h;
     h.read("three_columns.csv");
     h.read("three_lines_only.csv");
@@ -327,26 +242,13 @@ TEST(TrendFileReader, FileOfThreeLinesEmptiesTheSeriesAndKeepsTheirNumber) {
     EXPECT_EQ(h.state.FDaysPerStep, 0.0);
 }
 
-TEST(TrendFileReader, QuotedFieldsTakeTheGeneralRoad) {
+TEST(LoadIntoView, FileWithoutValueColumnsLeavesAnEmptyGrid) {
     ReaderHarness h;
-    h.read("quoted_fields.csv");
-    const TrendDataSet& chart = h.state.data;
-    EXPECT_EQ(chart.DeviceTitle, "TAG, quoted");
-    EXPECT_EQ(chart.Series(0).Title, "Flow, total");
-    EXPECT_EQ(chart.Series(1).Title, " T ");
-    EXPECT_EQ(valuesOf(chart.Series(0)), (std::vector<double>{12.5}));
-    EXPECT_EQ(valuesOf(chart.Series(1)), (std::vector<double>{3}));
-}
-
-TEST(TrendFileReader, FileWithoutValueColumnsLeavesNoSeries) {
-    ReaderHarness h;
-    const auto progress = h.read("no_value_columns.csv");
-    EXPECT_EQ(h.state.data.SeriesCount(), 0u);
+    h.read("no_value_columns.csv");
     EXPECT_EQ(h.state.valueGrid.RowCount(), 0);
-    EXPECT_EQ(progress.rowsAccepted, 1u);
 }
 
-TEST(TrendFileReader, AddFileRightAfterStartUpFillsTheGridRowsThatExist) {
+TEST(LoadIntoView, AddFileRightAfterStartUpFillsTheGridRowsThatExist) {
     ReaderHarness h;
     h.add("two_columns.csv");
     EXPECT_EQ(h.state.data.SeriesCount(), 1u);
@@ -354,164 +256,17 @@ TEST(TrendFileReader, AddFileRightAfterStartUpFillsTheGridRowsThatExist) {
     EXPECT_EQ(h.state.chartTitle[0], "TWO 2021/03/16 08:15:00 - 2021/03/16 08:16:00");
 }
 
-TEST(TrendFileReader, LineLongerThanTheOldBufferIsReadWhole) {
-    TempFolder folder;
-    std::string row = "2021/03/15 08:15:00,1.5";
-    while (row.size() < 30000) {
-        row += ",9999.999";
-    }
-    folder.write("long.csv",
-                 crlfLines({"a", "b", "LONG", "Date Time,PV", row, "2021/03/15 08:16:00,2.5"}));
-    ReaderHarness h;
-    h.click(0, folder.path(), "long.csv");
-    EXPECT_EQ(valuesOf(h.state.data.Series(0)), (std::vector<double>{1.5, 2.5}));
-}
-
-TEST(TrendFileReader, SplitterModePersistsIntoTheNextFileOfARun) {
-    // A read-mode file that ends after its title line leaves the splitter strict, so the next
-    // file of the run splits "date time" as one field and takes the third field as column 1.
-    ReaderHarness h;
-    ListHooks hooks({JoinPath(fixtureFolder(), "three_lines_only.csv"),
-                     JoinPath(fixtureFolder(), "three_columns.csv")},
-                    true);
-    const auto progress = h.run({"0", "100000", LoadMode::Read}, hooks);
-    EXPECT_EQ(progress.filesRead, 2u);
-    const TrendSeries& s = h.state.data.Series(0);
-    EXPECT_EQ(valuesOf(s), (std::vector<double>{50, 50, 51}));
-    EXPECT_TRUE(s.IsNull(1));
-}
-
-TEST(TrendFileReader, ConsecutiveRunAddsFilesAndFixesTheSampleIntervalOnce) {
+TEST(LoadIntoView, ConsecutiveRunAddsFilesAndFixesTheSampleIntervalOnce) {
     ReaderHarness h;
     ListHooks hooks({JoinPath(fixtureFolder(), "second_rows_with_hole.csv"),
                      JoinPath(fixtureFolder(), "three_columns.csv")},
                     true);
-    const auto progress = h.run({"0", "100000", LoadMode::Read}, hooks);
+    const auto progress = h.run({.mode = LoadMode::Read}, hooks);
     EXPECT_EQ(progress.filesRead, 2u);
     EXPECT_EQ(progress.rowsAccepted, 9u);
     EXPECT_EQ(h.state.sampleIntervalText, "1");
     EXPECT_EQ(h.state.data.SeriesCount(), 1u) << "later files are read in add mode";
     EXPECT_EQ(h.state.chartTitle[0], "TAG-101 2021/03/15 08:00:00 - 2021/03/15 08:17:00");
-}
-
-TEST(TrendFileReader, SubfolderSelectedAsAFileEndsTheRunSilently) {
-    TempFolder folder;
-    folder.write("sub/placeholder.txt", "x");
-    ReaderHarness h;
-    const auto progress = h.click(0, folder.path(), "sub");
-    EXPECT_EQ(progress.filesRead, 0u);
-}
-
-// Values written plainly take the fast road; the same values quoted take the general one.
-TEST(TrendFileReader, FastAndGeneralRoadsGiveTheSameDataSet) {
-    TempFolder folder;
-    std::string plain = crlfLines({"a", "b", "SAME 2021/03/15", "Date Time,A,B,C"});
-    std::string quoted = plain;
-    long long ms = ToMilliseconds(at("2021/03/15 00:00:00"));
-    for (int r = 0; r < 40000; ++r, ms += (r % 997 == 0 ? 45000 : 1000)) {
-        const double t = FromMilliseconds(ms);
-        const std::string stamp = FormatDateTime("yyyy'/'mm'/'dd hh':'nn':'ss'.'zzz", t);
-        const std::string a = std::to_string(r * 0.001);
-        const std::string b = r % 301 == 0 ? "N" : std::to_string(-r * 1.5e-7);
-        const std::string c = r % 7 == 0 ? "1.5E+06" : "+12";
-        plain += stamp + "," + a + "," + b + "," + c + "\r\n";
-        quoted += stamp.substr(0, 10) + " \"" + stamp.substr(11) + "\",\"" + a + "\"," + b + "," +
-                  c + "\r\n";
-    }
-    folder.write("plain.csv", plain);
-    folder.write("quoted.csv", quoted);
-    ReaderHarness fast;
-    ReaderHarness general;
-    fast.click(0, folder.path(), "plain.csv");
-    general.click(0, folder.path(), "quoted.csv");
-    ASSERT_EQ(fast.state.data.Count(), general.state.data.Count());
-    EXPECT_GT(fast.state.data.Count(), 40000u) << "gap points included";
-    EXPECT_TRUE(std::equal(fast.state.data.times().begin(), fast.state.data.times().end(),
-                           general.state.data.times().begin()));
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(valuesOf(fast.state.data.Series(i)), valuesOf(general.state.data.Series(i)));
-        const auto a = fast.state.data.Series(i).nullIndices();
-        const auto b = general.state.data.Series(i).nullIndices();
-        EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end()));
-    }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(TrendFileReader, CommaSeparatorLocaleSplitsFieldsAsTheGeneralRoadDoes) {
-    TempFolder folder;
-    folder.write("comma.csv",
-                 crlfLines({"a", "b", "COMMA", "Date Time,PV,SV", "2026/02/02 00:00:00,61,50,47,12",
-                            "2026/02/02 00:01:00,N,\"1,5\""}));
-    RegionalSettings comma;
-    comma.decimalSeparator = ',';
-    TrendDataSet data;
-    TrendFileReader reader(data, comma);
-    SingleFileHooks hooks(JoinPath(folder.path(), "comma.csv"));
-    reader.load({"0", "100000", LoadMode::Read}, hooks).rethrowError();
-    EXPECT_EQ(valuesOf(data.Series(0)), (std::vector<double>{61, 61}));
-    EXPECT_EQ(valuesOf(data.Series(1)), (std::vector<double>{50, 1.5}));
-}
-
-TEST(TrendFileReader, ReadErrorIsReportedNotTakenForTheEndOfTheFile) {
-    // Reading this process's memory file from its start fails with an input/output error.
-    if (!std::filesystem::exists("/proc/self/mem")) {
-        GTEST_SKIP() << "no /proc/self/mem here";
-    }
-    ReaderHarness h;
-    try {
-        h.click(0, "/proc/self", "mem");
-        ADD_FAILURE() << "the failed read passed as a file";
-    } catch (const TrendReadError& error) {
-        EXPECT_NE(std::string(error.what()).find("reading stopped"), std::string::npos)
-            << error.what();
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// Several chunks of the reader's buffer, each parsed on both cores: every row must come out
-// in its place, including the lines cut by a chunk boundary.
-TEST(TrendFileReader, FileOfManyChunksKeepsEveryRowInPlace) {
-    TempFolder folder;
-    constexpr int kRows = 250000;
-    std::string text = crlfLines({"a", "b", "BIG 2021/03/15", "Date Time,A,B"});
-    text.reserve(static_cast<size_t>(kRows) * 64);
-    long long ms = ToMilliseconds(ParseDateTimeText("2021/03/15 00:00:00"));
-    for (int r = 0; r < kRows; ++r, ms += 1000) {
-        const double t = FromMilliseconds(ms);
-        text += FormatDateTime("yyyy'/'mm'/'dd hh':'nn':'ss", t) + "," + std::to_string(r) +
-                (r % 5000 == 17 ? ",N" : "," + std::to_string(r % 977) + ".5") + "\r\n";
-    }
-    folder.write("big.csv", text);
-    ReaderHarness h;
-    const auto progress = h.click(0, folder.path(), "big.csv");
-    const TrendDataSet& chart = h.state.data;
-    ASSERT_EQ(progress.rowsAccepted, static_cast<size_t>(kRows));
-    ASSERT_EQ(chart.Count(), static_cast<size_t>(kRows));
-    const long long first = ToMilliseconds(ParseDateTimeText("2021/03/15 00:00:00"));
-    for (int r = 0; r < kRows; ++r) {
-        ASSERT_EQ(ToMilliseconds(chart.XValue(static_cast<size_t>(r))), first + 1000LL * r) << r;
-        ASSERT_EQ(chart.Series(0).YValue(static_cast<size_t>(r)), r) << r;
-        const bool null = r % 5000 == 17;
-        ASSERT_EQ(chart.Series(1).IsNull(static_cast<size_t>(r)), null) << r;
-        const double expected = null ? (r - 1) % 977 + 0.5 : r % 977 + 0.5;
-        ASSERT_EQ(chart.Series(1).YValue(static_cast<size_t>(r)), expected) << r;
-    }
-    // The window is told the rows read so far after every part of the file, to show progress.
-    std::vector<size_t> told;
-    TrendViewState other;
-    TrendFileReader reader(other.data);
-    SingleFileHooks hooks(JoinPath(folder.path(), "big.csv"));
-    LoadAndShow(other, reader, {"0", "100000", LoadMode::Read}, hooks, RegionalSettings::cLocale(),
-                [&](size_t rows) { told.push_back(rows); });
-    EXPECT_GT(told.size(), 1u);
-    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
-    EXPECT_EQ(told.back(), static_cast<size_t>(kRows));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(PointInspection, PressOnAPointFillsTheHintTheTimeAndEveryValueRow) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->seriesIndex, 2u);
     EXPECT_EQ(hit->valueIndex, 2u);
-    Chart1ClickSeries(state, *hit, RegionalSettings::cLocale());
+    ShowClickedPoint(state, *hit, RegionalSettings::cLocale());
     EXPECT_EQ(state.chartHint, "33.6 2021/03/15 08:17:00.000");
     EXPECT_EQ(state.lastTimeText, " 2021/03/15 08:17:00.000");
     EXPECT_EQ(state.valueGrid.Cells,
@@ -85,7 +85,7 @@ TEST(PointInspection, GridValuesUsePercentG) {
     }
     state.valueGrid.setRowCount(6);
     state.data.AddRow(1.0, std::vector<double>{0.5, 1234567, 0.00001}, std::vector<uint8_t>(3, 0));
-    Chart1ClickSeries(state, {0, 0}, RegionalSettings::cLocale());
+    ShowClickedPoint(state, {0, 0}, RegionalSettings::cLocale());
     EXPECT_EQ(state.valueGrid.Cells[1], "  0.5");
     EXPECT_EQ(state.valueGrid.Cells[3], "  1.23457e+06");
     EXPECT_EQ(state.valueGrid.Cells[5], "  1e-05");
@@ -96,7 +96,7 @@ TEST(PointInspection, HintOfAValueAndAMillisecondTime) {
     state.valueGrid.setRowCount(2);
     const double t = ParseDateTimeText("2026/12/09 13:45:30.250");
     state.data.AddRow(t, std::vector<double>{42.125}, std::vector<uint8_t>{0});
-    Chart1ClickSeries(state, {0, 0}, RegionalSettings::cLocale());
+    ShowClickedPoint(state, {0, 0}, RegionalSettings::cLocale());
     EXPECT_EQ(state.chartHint, "42.125 2026/12/09 13:45:30.250");
 }
 

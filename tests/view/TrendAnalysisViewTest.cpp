@@ -104,10 +104,10 @@ TEST(TrendAnalysisView, AFailedRecomputeLeavesEverythingAsItWas) {
     const AnalysisParameterTexts corrected = {"1.0", "100", "0.5", "2"};
     view.Recompute(corrected);
     TrendAnalysisModel fresh;
-    fresh.ReadParameters(corrected);
+    ReadAnalysisParameters(corrected, RegionalSettings::cLocale(), fresh.parameters());
     fresh.ComputeIndicators(data);
     std::string expected;
-    for (const std::string& text : fresh.ShowIndicators()) {
+    for (const std::string& text : IndicatorTexts(fresh.indicators())) {
         expected += " " + text;
     }
     EXPECT_NE(expected, before);

@@ -49,7 +49,7 @@ TEST(VScalePresets, FixedRangeWidthsAroundTheCentreAndAuto) {
             TrendViewState state;
             ValueAxis(state, tag).SetMinMax(10, 30);
             VScaleIndex(state, tag) = c.index;
-            RadioGroup2Click(state, tag);
+            ApplyValuePreset(state, tag);
             EXPECT_EQ(ValueAxis(state, tag).Minimum, c.low) << c.index;
             EXPECT_EQ(ValueAxis(state, tag).Maximum, c.high) << c.index;
             EXPECT_FALSE(ValueAxis(state, tag).Automatic);
@@ -57,7 +57,7 @@ TEST(VScalePresets, FixedRangeWidthsAroundTheCentreAndAuto) {
     }
     TrendViewState state;
     state.rightVScaleIndex = kVScaleAuto;
-    RadioGroup2Click(state, 1);
+    ApplyValuePreset(state, 1);
     EXPECT_TRUE(state.rightAxis.Automatic);
     EXPECT_FALSE(state.leftAxis.Automatic) << "only the group's own axis";
 }
@@ -166,7 +166,7 @@ TEST(ValueScrolling, PositionZeroShowsTheTopOfTheRange) {
     state.valueScroll.setMax(100);
     state.valueScroll.setPageSize(20);
     state.valueScroll.setPosition(10);
-    ScrollBar2Scroll(state);
+    ScrollValueWindow(state);
     EXPECT_EQ(state.leftAxis.Maximum, 85);
     EXPECT_EQ(state.leftAxis.Minimum, 55);
     EXPECT_TRUE(state.FValueScrolling);
@@ -186,12 +186,12 @@ TEST(GetMaxMin, ProposesARoundedRangeForTheClickedSeriesAxis) {
         TrendViewState state = withSeries({{c.lo, c.hi}, {c.lo, c.hi}});
         state.data.Series(1).VertAxis = VertAxisSide::Right;
         state.FClickedSeries = state.data.SeriesHandle(0);
-        GetMaxMin1Click(state, RegionalSettings::cLocale());
+        ProposeLimitsOfClickedSeries(state, RegionalSettings::cLocale());
         EXPECT_EQ(state.leftTopText, c.top) << c.lo;
         EXPECT_EQ(state.leftBottomText, c.bottom) << c.lo;
         EXPECT_EQ(state.rightTopText, "100.0");
         state.FClickedSeries = state.data.SeriesHandle(1);
-        GetMaxMin1Click(state, RegionalSettings::cLocale());
+        ProposeLimitsOfClickedSeries(state, RegionalSettings::cLocale());
         EXPECT_EQ(state.rightTopText, c.top) << c.lo;
         EXPECT_EQ(state.rightBottomText, c.bottom) << c.lo;
     }
@@ -200,11 +200,11 @@ TEST(GetMaxMin, ProposesARoundedRangeForTheClickedSeriesAxis) {
 TEST(AxisMenu, RetitlesFromTheGridSoThePrefixNeverDoubles) {
     TrendViewState state = withSeries({{1, 2}, {3, 4}});
     state.FClickedSeries = state.data.SeriesHandle(1);
-    Axis1Click(state, 1);
-    Axis1Click(state, 1);
+    MoveClickedSeriesToAxis(state, 1);
+    MoveClickedSeriesToAxis(state, 1);
     EXPECT_EQ(state.data.Series(1).Title, "[R]B");
     EXPECT_EQ(state.data.Series(1).VertAxis, VertAxisSide::Right);
-    Axis1Click(state, 0);
+    MoveClickedSeriesToAxis(state, 0);
     EXPECT_EQ(state.data.Series(1).Title, "B");
     EXPECT_EQ(state.data.Series(1).VertAxis, VertAxisSide::Left);
     EXPECT_EQ(state.leftAxis.Minimum, -5) << "the axis ranges stay";

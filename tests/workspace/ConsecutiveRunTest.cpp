@@ -17,12 +17,12 @@ protected:
     // Opens the device, walks down the folders and selects the file.
     void open(const std::string& device, const Names& folders, const std::string& file) {
         browser.rootBox.Text = tree.root();
-        browser.ComboBox1Change();
+        browser.listDevicesOfRootText();
         browser.deviceList.setItemIndex(browser.deviceList.IndexOf(device));
-        browser.ListBox1DblClick();
+        browser.openSelectedDevice();
         for (const std::string& folder : folders) {
             browser.entryList.setItemIndex(browser.entryList.IndexOf(folder));
-            browser.ListBox2DblClick();
+            browser.openSelectedFolder();
         }
         browser.entryList.setItemIndex(browser.entryList.IndexOf(file));
         ASSERT_GE(browser.entryList.ItemIndex(), 0) << file;
@@ -39,9 +39,10 @@ protected:
                 consecutive = false;
             }
         };
-        hooks.refreshIntervalText = [this] { return edit2; };
+        hooks.refreshInterval = [this] { return decimationSeconds; };
         trend::BrowserRunHooks run(browser, hooks);
-        trend::LoadResult result = reader.load({edit2, edit3, trend::LoadMode::Read}, run);
+        trend::LoadResult result =
+            reader.load({decimationSeconds, rowLimit, trend::LoadMode::Read}, run);
         result.rethrowError();
         return result;
     }
@@ -62,8 +63,8 @@ protected:
     int escapeQueries = 0;
     int escapeAtQuery = 0;  // 0: never pressed
     int refreshes = 0;
-    std::string edit2 = "0";
-    std::string edit3 = "100000";
+    int decimationSeconds = 0;  // also the files read between two refreshes
+    long long rowLimit = trend::kDefaultRowLimit;
 };
 
 // Plug-in layout: day folders side by side, two of them empty in different ways.
@@ -119,7 +120,7 @@ TEST_F(PlugInRunTest, ClickSeesADayFolderAddedSinceThePreviousClick) {
 }
 
 TEST_F(PlugInRunTest, RunEndsWhenTheRowLimitIsReachedAfterAFile) {
-    edit3 = "5";
+    rowLimit = 5;
     open("TIC", {"2026-01-10"}, "T_Trend_a.csv");
     const trend::LoadResult progress = click();
     EXPECT_EQ(progress.filesRead, 2u);
@@ -145,7 +146,7 @@ TEST_F(PlugInRunTest, ClearingConsecutiveModeWhileTheWindowRefreshesEndsAfterThe
 TEST_F(ConsecutiveRunTest, FoldersWhoseNamesDifferOnlyInCaseAreEachReadOnce) {
     tree.trendFile("DEV/A/D_Trend_1.csv", "2026/01/01 00:00:00", 1);
     tree.trendFile("DEV/a/D_Trend_2.csv", "2026/01/02 00:00:00", 1);
-    edit3 = "10";  // ends a run that went round in circles
+    rowLimit = 10;  // ends a run that went round in circles
     open("DEV", {"A"}, "D_Trend_1.csv");
     EXPECT_EQ(click().filesRead, 2u);
     EXPECT_EQ(browser.FDataFolder, tree.path("DEV/a"));
@@ -153,27 +154,27 @@ TEST_F(ConsecutiveRunTest, FoldersWhoseNamesDifferOnlyInCaseAreEachReadOnce) {
 
 TEST(RunControl, WindowIsRefreshedAfterTheFirstFileThenEveryIntervalPlusOneFiles) {
     struct Case {
-        const char* edit2;
+        int interval;                  // files between two refreshes, as the window gives it
         std::vector<int> refreshedAt;  // queries 1..12 after which the window was refreshed
     };
     const Case cases[] = {
-        {"0", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-        {"4", {1, 6, 11}},
-        {"not a number", {1, 3, 5, 7, 9, 11}},
-        {"-3", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {4, {1, 6, 11}},
+        {1, {1, 3, 5, 7, 9, 11}},
+        {-3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
     };
     for (const Case& c : cases) {
         int query = 0;
         std::vector<int> refreshedAt;
         trend::RunControl control({[] { return true; }, nullptr,
                                    [&] { refreshedAt.push_back(query); },
-                                   [&] { return std::string(c.edit2); }});
+                                   [&] { return c.interval; }});
         trend::RunProgress progress;
         progress.rowLimit = 100000;
         for (query = 1; query <= 12; ++query) {
             EXPECT_TRUE(control.continueRun(progress));
         }
-        EXPECT_EQ(refreshedAt, c.refreshedAt) << c.edit2;
+        EXPECT_EQ(refreshedAt, c.refreshedAt) << c.interval;
     }
 }
 
@@ -255,7 +256,7 @@ TEST_F(DiagDataRunTest, WhenTheEndOfTheDeviceEmptiesTheTrailAFolderDoubleClickIs
     EXPECT_EQ(browser.folderTrail.Count(), 0);
     EXPECT_EQ(browser.entryList.Items(), (Names{"DIAGDATA"}));
     browser.entryList.setItemIndex(0);
-    EXPECT_THROW(browser.ListBox2DblClick(), trend::ListIndexError);
+    EXPECT_THROW(browser.openSelectedFolder(), trend::ListIndexError);
 }
 
 }  // namespace

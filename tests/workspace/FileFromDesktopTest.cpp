@@ -19,7 +19,7 @@ struct BrowserView {
     std::string dataFolder;
     bool plugIn;
     bool sorted;
-    std::string label7, label8, label10;
+    std::string openedFromFolder, openedFromName, openedEntryName;
 
     explicit BrowserView(const trend::FolderBrowser& b)
         : trail(b.folderTrail.Items()),
@@ -28,9 +28,9 @@ struct BrowserView {
           dataFolder(b.FDataFolder),
           plugIn(b.pluginLayout),
           sorted(b.entryList.Sorted()),
-          label7(b.openedFromFolder),
-          label8(b.openedFromName),
-          label10(b.openedEntryName) {}
+          openedFromFolder(b.openedFromFolder),
+          openedFromName(b.openedFromName),
+          openedEntryName(b.openedEntryName) {}
     bool operator==(const BrowserView&) const = default;
 };
 
@@ -42,8 +42,8 @@ void PrintTo(const BrowserView& v, std::ostream* out) {
     for (const auto& f : v.files)
         *out << " " << f;
     *out << "; selected " << v.selected << "; data folder " << v.dataFolder << "; plug-in "
-         << v.plugIn << "; sorted " << v.sorted << "; labels " << v.label7 << " | " << v.label8
-         << " | " << v.label10;
+         << v.plugIn << "; sorted " << v.sorted << "; opened " << v.openedFromFolder << " | "
+         << v.openedFromName << " | " << v.openedEntryName;
 }
 
 class FileFromDesktopTest : public ::testing::Test {
@@ -62,12 +62,12 @@ protected:
     BrowserView walkTo(const Names& folders, const std::string& file) {
         trend::FolderBrowser walker;
         walker.rootBox.Text = tree.path("root");
-        walker.ComboBox1Change();
+        walker.listDevicesOfRootText();
         walker.deviceList.setItemIndex(walker.deviceList.IndexOf(folders[0]));
-        walker.ListBox1DblClick();
+        walker.openSelectedDevice();
         for (size_t i = 1; i < folders.size(); ++i) {
             walker.entryList.setItemIndex(walker.entryList.PositionOf(folders[i]));
-            walker.ListBox2DblClick();
+            walker.openSelectedFolder();
         }
         walker.entryList.setItemIndex(walker.entryList.PositionOf(file));
         return BrowserView(walker);

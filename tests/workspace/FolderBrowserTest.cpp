@@ -26,16 +26,16 @@ protected:
         tree.folder("DIAG/diagdata/a_");
         tree.folder("DIAG/diagdata/ab");
         browser.rootBox.Text = tree.root();
-        browser.ComboBox1Change();
+        browser.listDevicesOfRootText();
     }
 
     void openDevice(const std::string& name) {
         browser.deviceList.setItemIndex(browser.deviceList.IndexOf(name));
-        browser.ListBox1DblClick();
+        browser.openSelectedDevice();
     }
     void openFolder(const std::string& name) {
         browser.entryList.setItemIndex(browser.entryList.PositionOf(name));
-        browser.ListBox2DblClick();
+        browser.openSelectedFolder();
     }
 
     trendtest::FolderTree tree;
@@ -62,7 +62,7 @@ TEST_F(FolderBrowserTest, OpeningADiagDataDeviceEntersDiagDataAndSortsTheListFor
 
 TEST_F(FolderBrowserTest, PlugInDeviceWithOnlyTrendFilesShowsNothing) {
     tree.trendFile("FLAT/F_Trend_1.csv", "2026/01/10 00:00:00", 2);
-    browser.ComboBox1Change();
+    browser.listDevicesOfRootText();
     openDevice("FLAT");
     EXPECT_EQ(browser.entryList.Count(), 0);
     EXPECT_EQ(browser.folderTrail.Count(), 1);
@@ -114,7 +114,7 @@ TEST_F(FolderBrowserTest, FolderDoubleClickWithAnEmptyTrailIsAnIndexErrorThatCha
     browser.entryList.setItemIndex(browser.entryList.IndexOf("C"));
     const Names before = browser.entryList.Items();
     try {
-        browser.ListBox2DblClick();
+        browser.openSelectedFolder();
         FAIL() << "no error";
     } catch (const trend::ListIndexError& error) {
         EXPECT_NE(std::string(error.what()).find("the folder trail is empty"), std::string::npos);
@@ -128,7 +128,7 @@ TEST_F(FolderBrowserTest, UpTheTrailFromTheLastEntryShowsTheParentWithTheFolderL
     openDevice("PLUG");
     openFolder("C");
     browser.folderTrail.setItemIndex(1);
-    browser.ListBox3DblClick();
+    browser.goBackUpTrail();
     EXPECT_EQ(browser.folderTrail.Items(), (Names{tree.path("PLUG")}));
     EXPECT_EQ(browser.entryList.Selected(), "C");
     EXPECT_EQ(browser.openedEntryName, "PLUG");
@@ -141,7 +141,7 @@ TEST_F(FolderBrowserTest, UpTheTrailToTheFirstEntryOnlyCutsTheTrail) {
     openFolder("2025");
     openFolder("11");
     browser.folderTrail.setItemIndex(0);
-    browser.ListBox3DblClick();
+    browser.goBackUpTrail();
     EXPECT_EQ(browser.folderTrail.Items(), (Names{tree.path("DIAG/diagdata")}));
     EXPECT_EQ(browser.entryList.Items(), (Names{"D_Trend_1.csv"}));
 }
@@ -150,7 +150,7 @@ TEST_F(FolderBrowserTest, UpTheTrailToADiagDataFolderScansItAsAPlugInFolder) {
     openDevice("DIAG");
     openFolder("2025");
     browser.folderTrail.setItemIndex(1);
-    browser.ListBox3DblClick();
+    browser.goBackUpTrail();
     EXPECT_TRUE(browser.pluginLayout);
     EXPECT_EQ(browser.entryList.Items(), (Names{"2025", "a_", "ab"}));
     EXPECT_EQ(browser.entryList.Selected(), "2025");
@@ -166,7 +166,7 @@ TEST_F(FolderBrowserTest, ContextMenuFollowsTheDotRule) {
     for (const Case& c :
          {Case{nullptr, false, false}, Case{"2021.05", false, true}, Case{"C", true, false}}) {
         browser.entryList.setItemIndex(c.selected ? browser.entryList.IndexOf(c.selected) : -1);
-        const trend::PopupMenuState menu = browser.PopupMenu1Popup();
+        const trend::EntryMenuState menu = browser.entryMenuState();
         EXPECT_EQ(menu.openFolderEnabled, c.openFolder) << (c.selected ? c.selected : "none");
         EXPECT_EQ(menu.editEnabled, c.edit) << (c.selected ? c.selected : "none");
     }
@@ -176,17 +176,17 @@ TEST_F(FolderBrowserTest, SelectFolderAddsToTheHistoryOnlyWhenAbsentAndRescansTh
     tree.folder("plug/inside");
     browser.rootBox.Items = {"/OTHER", tree.path("PLUG")};
     browser.rootBox.Text = "typed";
-    browser.Button3Click(std::nullopt);  // cancelled
+    browser.selectRootFolder(std::nullopt);  // cancelled
     EXPECT_EQ(browser.rootText, tree.root());
     EXPECT_EQ(browser.rootBox.Items.size(), 2u);
 
-    browser.Button3Click(tree.path("plug"));  // in the history in another case
+    browser.selectRootFolder(tree.path("plug"));  // in the history in another case
     EXPECT_EQ(browser.rootBox.Items.size(), 2u);
     EXPECT_EQ(browser.rootText, tree.path("plug"));
     EXPECT_EQ(browser.deviceList.Items(), (Names{"inside"}));
     EXPECT_EQ(browser.rootBox.Text, "typed");
 
-    browser.Button3Click(tree.path("DIAG"));
+    browser.selectRootFolder(tree.path("DIAG"));
     EXPECT_EQ(browser.rootBox.Items.back(), tree.path("DIAG"));
     EXPECT_EQ(browser.deviceList.Count(), 0);  // its only subfolder is the DIAGDATA folder
 }
@@ -213,7 +213,7 @@ TEST(FolderBrowser, AnEmptyRootListsNothing) {
     trend::FolderBrowser browser;
     browser.deviceList.Assign({"left over"});
     browser.rootBox.Text = "";
-    browser.ComboBox1Change();
+    browser.listDevicesOfRootText();
     EXPECT_EQ(browser.deviceList.Count(), 0);
     EXPECT_EQ(browser.rootText, "");
 }
@@ -224,11 +224,11 @@ TEST(FolderBrowser, RootRaDuvavNamesTheSummaryFolderWhateverTheCurrentFolder) {
     trend::FolderBrowser browser;
     browser.summaryFolder = tree.path("program/RaDuvav");
     browser.rootBox.Text = "RaDuvav";
-    browser.ComboBox1Change();
+    browser.listDevicesOfRootText();
     EXPECT_EQ(browser.rootText, "RaDuvav") << "the label shows the text as it stands";
     EXPECT_EQ(browser.deviceList.Items(), (Names{"TAG"}));
     browser.deviceList.setItemIndex(0);
-    browser.ListBox1DblClick();
+    browser.openSelectedDevice();
     EXPECT_EQ(browser.folderTrail.Item(0), tree.path("program/RaDuvav/TAG"));
 }
 

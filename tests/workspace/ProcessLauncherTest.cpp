@@ -175,7 +175,7 @@ TEST_F(ExternalViewerTest, EditStartsTheEditorWithThePathAsOneArgumentAndWaits) 
     fakeProgram("gedit");
     select("D_Trend_1.csv");
     trendtest::CapturedOutput output;
-    EXPECT_EQ(trend::Edit1Click(browser), std::nullopt);
+    EXPECT_EQ(trend::OpenInTextEditor(browser), std::nullopt);
     const std::string out = output.out();
     EXPECT_EQ(trendtest::readFile(argumentsFile()), folder + "/D_Trend_1.csv\n");
     EXPECT_NE(out.find("wait result=WAIT_OBJECT_0\nexitCode=0/0\n"), std::string::npos) << out;
@@ -186,7 +186,7 @@ TEST_F(ExternalViewerTest, OpenFolderStartsTheFileBrowserWithTheQuotedPath) {
     fakeProgram("xdg-open");
     select("sub");
     trendtest::CapturedOutput output;
-    trend::OpenFolder1Click(browser);
+    trend::OpenInFileBrowser(browser);
     EXPECT_EQ(trendtest::readFile(argumentsFile()), folder + "/sub\n");
     EXPECT_FALSE(trend::childProcess);
 }
@@ -194,14 +194,14 @@ TEST_F(ExternalViewerTest, OpenFolderStartsTheFileBrowserWithTheQuotedPath) {
 TEST_F(ExternalViewerTest, ViewerThatIsNotInstalledIsReportedToTheUserAndOnStandardError) {
     select("sub");
     trendtest::CapturedOutput output;
-    EXPECT_EQ(trend::OpenFolder1Click(browser),
+    EXPECT_EQ(trend::OpenInFileBrowser(browser),
               "No file browser (xdg-open) could not be started: xdg-open: No such file or "
               "directory");
     EXPECT_EQ(output.err(), "CreateProcess: No such file or directory\n");
     EXPECT_EQ(browser.FDataFolder, folder);
 
     select("D_Trend_1.csv");  // no editor on PATH: xdg-open is tried, and is missing too
-    const std::optional<std::string> failure = trend::Edit1Click(browser);
+    const std::optional<std::string> failure = trend::OpenInTextEditor(browser);
     ASSERT_TRUE(failure);
     EXPECT_NE(failure->find("none of gnome-text-editor, gedit"), std::string::npos) << *failure;
     EXPECT_NE(failure->find("xdg-open: No such file or directory"), std::string::npos) << *failure;

@@ -179,7 +179,7 @@ TEST(RootFolderBox, SeedingAddsTheChosenRootTheDefaultsAndTheSummaryFolderWhereA
     struct Case {
         const char* name;
         Names history;
-        const char* label1;
+        const char* chosenRoot;
         Names expected;
     };
     const Case cases[] = {
@@ -203,7 +203,7 @@ TEST(RootFolderBox, SeedingAddsTheChosenRootTheDefaultsAndTheSummaryFolderWhereA
     for (const Case& c : cases) {
         trend::RootFolderBox box;
         box.Items = c.history;
-        box.SeedFolderHistory(c.label1, "/opt/tv/RaDuvav");
+        box.SeedFolderHistory(c.chosenRoot, "/opt/tv/RaDuvav");
         EXPECT_EQ(box.Items, c.expected) << c.name;
     }
 }
@@ -212,12 +212,12 @@ TEST(RootFolderBox, LeavingTheBoxAddsItsTextOnceEvenWhenEmpty) {
     trend::RootFolderBox box;
     box.Items = {"C:\\PLUGIN"};
     box.Text = "c:\\plugin";
-    box.ComboBox1Exit();
+    box.addTextToHistory();
     box.Text = "";
-    box.ComboBox1Exit();
-    box.ComboBox1Exit();
+    box.addTextToHistory();
+    box.addTextToHistory();
     box.Text = "C:\\Data";
-    box.ComboBox1Exit();
+    box.addTextToHistory();
     EXPECT_EQ(box.Items, (Names{"C:\\PLUGIN", "", "C:\\Data"}));
     EXPECT_EQ(box.IndexOf(""), 1);
 }
@@ -226,13 +226,13 @@ TEST(RootFolderBox, DeletingTheShownEntryKeepsTheTextWhichLeavingAddsAgain) {
     trend::RootFolderBox box;
     box.Items = {"/a", "/b"};
     box.Text = "/b";
-    box.Button11Click();  // nothing selected
+    box.deleteSelectedEntry();  // nothing selected
     EXPECT_EQ(box.Items.size(), 2u);
     box.ItemIndex = 1;
-    box.Button11Click();
+    box.deleteSelectedEntry();
     EXPECT_EQ(box.Items, (Names{"/a"}));
     EXPECT_EQ(box.Text, "/b");
-    box.ComboBox1Exit();
+    box.addTextToHistory();
     EXPECT_EQ(box.Items, (Names{"/a", "/b"}));
 }
 
@@ -266,7 +266,7 @@ TEST_F(SetupFilesTest, CloseWritesTheRootAndTheHistoryThatTheNextStartRestores) 
     trend::RootFolderBox box;
     box.Items = {"/data", "", "/data", "C:\\PLUGIN"};
     box.Text = " /typed ";
-    const trend::FormCloseResult closed = files.FormClose(box);
+    const trend::SaveOnCloseResult closed = files.saveOnClose(box);
     EXPECT_FALSE(closed.settingsError);
     EXPECT_TRUE(closed.historyWritten);
     EXPECT_EQ(trendtest::readFile(files.settingsFile()), "[SETUP]\r\nLASTPOSITION= /typed \r\n");
@@ -290,7 +290,7 @@ TEST_F(SetupFilesTest, HistoryReadWithAMarkIsWrittenBackWithIt) {
     files.LoadFolderHistory(box);
     EXPECT_EQ(box.Items, (Names{"/a"}));
     box.Items.push_back("/b");
-    files.FormClose(box);
+    files.saveOnClose(box);
     EXPECT_EQ(trendtest::readFile(files.historyFile()), bytes + std::string("/\0b\0\r\0\n\0", 8));
 }
 
@@ -299,7 +299,7 @@ TEST_F(SetupFilesTest, SettingsFileThatCannotBeWrittenIsReportedAndTheHistoryWri
     trend::RootFolderBox box;
     box.Items = {"/kept"};
     box.Text = "/kept";
-    const trend::FormCloseResult closed = files.FormClose(box);
+    const trend::SaveOnCloseResult closed = files.saveOnClose(box);
     EXPECT_EQ(closed.settingsError, files.settingsFile() + " に書き込めません.");
     EXPECT_TRUE(closed.historyWritten);
     EXPECT_EQ(trendtest::readFile(files.historyFile()), "/kept\r\n");
@@ -309,7 +309,7 @@ TEST_F(SetupFilesTest, MissingSetupFolderFailsBothWritesWithoutAnException) {
     std::filesystem::remove(files.setupFolder());
     trend::RootFolderBox box;
     box.Text = "/x";
-    const trend::FormCloseResult closed = files.FormClose(box);
+    const trend::SaveOnCloseResult closed = files.saveOnClose(box);
     EXPECT_TRUE(closed.settingsError);
     EXPECT_FALSE(closed.historyWritten);
 }

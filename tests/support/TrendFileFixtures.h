@@ -31,7 +31,7 @@ std::string crlfLines(const std::vector<std::string>& lines);
 struct LoaderHarness {
     trend::TrendDataSet data;
     trend::TrendFileReader reader{data};
-    std::string decimation = "0";
+    int decimation = 0;  // seconds
 
     trend::LoadResult load(trend::LoadMode mode, const std::string& folder,
                            const std::string& name);

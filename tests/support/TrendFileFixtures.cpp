@@ -44,13 +44,13 @@ std::string crlfLines(const std::vector<std::string>& lines) {
 trend::LoadResult LoaderHarness::loadKeepingError(trend::LoadMode mode, const std::string& folder,
                                                   const std::string& name) {
     trend::SingleFileHooks hooks(trend::JoinPath(folder, name));
-    return reader.load({decimation, "100000", mode}, hooks);
+    return reader.load({decimation, trend::kDefaultRowLimit, mode}, hooks);
 }
 
 trend::LoadResult LoaderHarness::load(trend::LoadMode mode, const std::string& folder,
                                       const std::string& name) {
     trend::SingleFileHooks hooks(trend::JoinPath(folder, name));
-    trend::LoadResult result = reader.load({decimation, "100000", mode}, hooks);
+    trend::LoadResult result = reader.load({decimation, trend::kDefaultRowLimit, mode}, hooks);
     result.rethrowError();
     return result;
 }

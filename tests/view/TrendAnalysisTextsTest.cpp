@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "IndicatorPass.h"
 #include "TrendAnalysisModel.h"
+#include "TrendAnalysisTexts.h"
 #include "TrendErrors.h"
 
 using namespace trend;
@@ -38,10 +34,16 @@ TrendDataSet twoSeries(const std::vector<Point>& points, const std::vector<size_
 // Grid column 1, rows 1 to 16, joined with blanks.
 std::string column1(const TrendAnalysisModel& model) {
     std::string joined;
-    for (const std::string& text : model.ShowIndicators()) {
+    for (const std::string& text : IndicatorTexts(model.indicators())) {
         joined += (joined.empty() ? "" : " ") + text;
     }
     return joined;
+}
+
+// The window's parameter texts into the model's parameters.
+void read(TrendAnalysisModel& model, const AnalysisParameterTexts& texts,
+          const RegionalSettings& regional = RegionalSettings::cLocale()) {
+    ReadAnalysisParameters(texts, regional, model.parameters());
 }
 
 AnalysisParameterTexts texts(const char* threshold, const char* upper, const char* lower,
@@ -63,14 +65,14 @@ const char* const kEveryKindColumn =
 
 TrendAnalysisModel afterEveryKind() {
     TrendAnalysisModel model;
-    model.ReadParameters(texts("0.5", "100.0", "0.5", "2"));
+    read(model, texts("0.5", "100.0", "0.5", "2"));
     model.ComputeIndicators(twoSeries(kEveryKind));
     return model;
 }
 
-TEST(TrendAnalysisModel, ComputesATrendWithEveryKindOfSample) {
+TEST(TrendAnalysisTexts, ComputesATrendWithEveryKindOfSample) {
     TrendAnalysisModel model;
-    model.ReadParameters(texts("0.5", "100.0", "0.5", "2"));
+    read(model, texts("0.5", "100.0", "0.5", "2"));
     EXPECT_EQ(model.parameters().FThreshold, 0.5);
     EXPECT_EQ(model.parameters().FUpperLimit, 99.5);
     EXPECT_EQ(model.parameters().FLowerLimit, 1.0);
@@ -94,7 +96,7 @@ struct PassCase {
 const std::vector<Point> kSettling = {{50, 50.8}, {60, 60},   {60, 60.9}, {60, 60.9}, {60, 60.9},
                                       {60, 60.9}, {60, 60.9}, {60, 60.9}, {60, 60.9}};
 
-TEST(TrendAnalysisModel, CountsEverySampleKindInOnePass) {
+TEST(TrendAnalysisTexts, CountsEverySampleKindInOnePass) {
     const PassCase cases[] = {
         {"ANewModelWithoutPointsShowsZeros",
          kAtCreation,
@@ -146,7 +148,7 @@ TEST(TrendAnalysisModel, CountsEverySampleKindInOnePass) {
     };
     for (const PassCase& c : cases) {
         TrendAnalysisModel model;
-        model.ReadParameters(c.parameters);
+        read(model, c.parameters);
         model.ComputeIndicators(twoSeries(c.points, c.nullRows));
         EXPECT_EQ(column1(model), c.expected) << c.name;
     }
@@ -159,7 +161,7 @@ struct KeepCase {
     const char* expected;
 };
 
-TEST(TrendAnalysisModel, IndicatorsWithoutSamplesKeepThePreviousResults) {
+TEST(TrendAnalysisTexts, IndicatorsWithoutSamplesKeepThePreviousResults) {
     const KeepCase cases[] = {
         {"AnEmptyFirstSeriesChangesNothing", kAtCreation, {}, kEveryKindColumn},
         {"NoValidSampleChangesOnlyTheTwoCounts",
@@ -171,13 +173,13 @@ TEST(TrendAnalysisModel, IndicatorsWithoutSamplesKeepThePreviousResults) {
     };
     for (const KeepCase& c : cases) {
         TrendAnalysisModel model = afterEveryKind();
-        model.ReadParameters(c.parameters);
+        read(model, c.parameters);
         model.ComputeIndicators(twoSeries(c.points));
         EXPECT_EQ(column1(model), c.expected) << c.name;
     }
 }
 
-TEST(TrendAnalysisModel, ATextThatIsNoNumberStopsTheReadingAtItsField) {
+TEST(TrendAnalysisTexts, ATextThatIsNoNumberStopsTheReadingAtItsField) {
     struct Case {
         const char* name;
         AnalysisParameterTexts parameters;
@@ -191,9 +193,9 @@ TEST(TrendAnalysisModel, ATextThatIsNoNumberStopsTheReadingAtItsField) {
     };
     for (const Case& c : cases) {
         TrendAnalysisModel model;
-        model.ReadParameters(kAtCreation);
+        read(model, kAtCreation);
         try {
-            model.ReadParameters(c.parameters);
+            read(model, c.parameters);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const ConversionError& error) {
             EXPECT_NE(std::string(error.what()).find(c.offending), std::string::npos)
@@ -207,7 +209,7 @@ TEST(TrendAnalysisModel, ATextThatIsNoNumberStopsTheReadingAtItsField) {
     }
 }
 
-TEST(TrendAnalysisModel, TheTextsAtCreationFollowTheRegionalSeparator) {
+TEST(TrendAnalysisTexts, TheTextsAtCreationFollowTheRegionalSeparator) {
     const AnalysisParameterTexts c =
         AnalysisParameterTexts::atCreation(RegionalSettings::cLocale());
     EXPECT_EQ(c.thresholdText, "0.5");
@@ -217,16 +219,16 @@ TEST(TrendAnalysisModel, TheTextsAtCreationFollowTheRegionalSeparator) {
 
     RegionalSettings comma;
     comma.decimalSeparator = ',';
-    TrendAnalysisModel model(comma);
+    TrendAnalysisModel model;
     const AnalysisParameterTexts regional = AnalysisParameterTexts::atCreation(comma);
     EXPECT_EQ(regional.upperText, "100,0");
-    model.ReadParameters(regional);
+    read(model, regional, comma);
     EXPECT_EQ(model.parameters().FUpperLimit, 99.5);
     EXPECT_EQ(model.parameters().FLowerLimit, 1.0);
-    EXPECT_THROW(model.ReadParameters(kAtCreation), ConversionError);
+    EXPECT_THROW(read(model, kAtCreation, comma), ConversionError);
 }
 
-TEST(TrendAnalysisModel, AMissingSecondSeriesIsAListIndexError) {
+TEST(TrendAnalysisTexts, AMissingSecondSeriesIsAListIndexError) {
     TrendDataSet oneSeries;
     oneSeries.AddRow(45000.0, std::vector<double>{50.0}, std::vector<uint8_t>{0});
     TrendDataSet noSeries;
@@ -241,145 +243,12 @@ TEST(TrendAnalysisModel, AMissingSecondSeriesIsAListIndexError) {
     EXPECT_EQ(column1(model), kEveryKindColumn) << "one series without points is no error";
 }
 
-TEST(TrendAnalysisModel, ShowsLargeValuesWithoutExponentOrGrouping) {
+TEST(TrendAnalysisTexts, ShowsLargeValuesWithoutExponentOrGrouping) {
     TrendAnalysisModel model;
-    model.ReadParameters(texts("0.001", "1e9", "-1e9", "0"));
+    read(model, texts("0.001", "1e9", "-1e9", "0"));
     model.ComputeIndicators(twoSeries({{0, 0.2}, {0, -1234567.891}}));
     EXPECT_EQ(column1(model),
               "2 2 100.00 0 2 2 2 2 2 0.00 100.00 100.00 0.00 1234567.89 1234567.89 1234567.89");
-}
-
-// The computation one point at a time, step by step as the indicators are defined.
-IndicatorTotals pointByPoint(const std::vector<double>& a, const std::vector<double>& b,
-                             const IndicatorLimits& l) {
-    IndicatorTotals t;
-    double p = a[0];
-    int64_t c = 0;
-    int g = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == 200.0) {
-            continue;
-        }
-        if (l.lower < a[i] && a[i] < l.upper) {
-            t.vSample += 1;
-            const double d = b[i] - a[i];
-            if (std::fabs(d) > t.dvMax) {
-                t.dvMax = std::fabs(d);
-            }
-            const double s = std::fabs(a[i] - p);
-            if (s > t.spdvMax) {
-                t.spdvMax = s;
-            }
-            if (s > l.threshold) {
-                t.spdvi += 1;
-                g = 0;
-                c = l.filterSamples;
-            } else {
-                if (std::fabs(d) > t.dvspMax) {
-                    t.dvspMax = std::fabs(d);
-                }
-                if (c == 0 && std::fabs(d) > t.dvspMax5) {
-                    t.dvspMax5 = std::fabs(d);
-                }
-                if (std::fabs(d) > l.threshold) {
-                    const bool episode = d > 0 ? g <= 0 : g >= 0;
-                    if (episode) {
-                        t.dvsp += 1;
-                        t.dvsp5 += c == 0 ? 1 : 0;
-                    }
-                    g = d > 0 ? 1 : -1;
-                    t.dvspi += 1;
-                    t.dvspi5 += c == 0 ? 1 : 0;
-                } else {
-                    g = 0;
-                }
-                if (c != 0) {
-                    c = c - 1;
-                }
-            }
-            if (std::fabs(d) > l.threshold) {
-                t.dvi += 1;
-            }
-        }
-        t.tSample += 1;
-        p = a[i];
-    }
-    return t;
-}
-
-std::string describe(const IndicatorTotals& t) {
-    char text[400];
-    std::snprintf(text, sizeof text,
-                  "T%lld V%lld SP%lld DVI%lld DVSP%lld DVSPI%lld DVSP5 %lld DVSPI5 %lld "
-                  "max %.17g %.17g %.17g %.17g",
-                  static_cast<long long>(t.tSample), static_cast<long long>(t.vSample),
-                  static_cast<long long>(t.spdvi), static_cast<long long>(t.dvi),
-                  static_cast<long long>(t.dvsp), static_cast<long long>(t.dvspi),
-                  static_cast<long long>(t.dvsp5), static_cast<long long>(t.dvspi5), t.spdvMax,
-                  t.dvMax, t.dvspMax, t.dvspMax5);
-    return text;
-}
-
-// Stretches of a few to a few hundred points: a level with noise, steps, excursions of either
-// sign, points out of band or on its limits, invalid points, a NaN now and then.
-void randomTrend(uint32_t seed, std::vector<double>& a, std::vector<double>& b) {
-    std::mt19937 random(seed);
-    auto uniform = [&](double low, double high) {
-        return std::uniform_real_distribution<double>(low, high)(random);
-    };
-    a.clear();
-    b.clear();
-    double level = 50.0;
-    while (a.size() < 20000) {
-        const size_t length = 1 + random() % 300;
-        const unsigned kind = random() % 8;
-        const double excursion = random() % 3 == 0 ? 0.0 : uniform(-1.2, 1.2);
-        for (size_t k = 0; k < length; ++k) {
-            double x = level + uniform(-0.3, 0.3);
-            if (kind == 0 && random() % 20 == 0) {
-                level = uniform(2.0, 98.0);  // steps now and then
-            } else if (kind == 1) {
-                x = uniform(0.0, 101.0);  // steps nearly everywhere
-            } else if (kind == 2) {
-                x = random() % 2 ? 0.5 : 99.8;  // out of band
-            } else if (kind == 3 && random() % 7 == 0) {
-                x = random() % 2 ? 200.0 : (random() % 2 ? 1.0 : 99.5);
-            }
-            double y = x + excursion + uniform(-0.3, 0.3);
-            if (random() % 5000 == 0) {
-                y = std::numeric_limits<double>::quiet_NaN();
-            }
-            a.push_back(x);
-            b.push_back(y);
-        }
-    }
-}
-
-TEST(IndicatorPass, GivesTheResultsOfThePointByPointDefinition) {
-    const int64_t filters[] = {0, 1, 2, 5, 63, 64, 65, 300, -1, INT32_MIN, INT32_MAX};
-    std::vector<double> a, b;
-    for (uint32_t seed = 1; seed <= 4; ++seed) {
-        randomTrend(seed, a, b);
-        for (int64_t filter : filters) {
-            for (const IndicatorLimits limits : {IndicatorLimits{0.5, 1.0, 99.5, filter},
-                                                 IndicatorLimits{0.2, -1.0, 300.0, filter},
-                                                 IndicatorLimits{-0.5, 1.0, 99.5, filter}}) {
-                // Every start offset against the blocks of the pass.
-                for (size_t skip : {size_t{0}, size_t{1}, size_t{37}}) {
-                    const std::vector<double> a1(a.begin() + skip, a.end());
-                    const std::vector<double> b1(b.begin() + skip, b.end());
-                    const std::string expected = describe(pointByPoint(a1, b1, limits));
-                    for (PassVectors vectors :
-                         {PassVectors::Best, PassVectors::Sse2, PassVectors::None}) {
-                        EXPECT_EQ(describe(RunIndicatorPass(a1, b1, limits, vectors)), expected)
-                            << "seed " << seed << " filter " << filter << " threshold "
-                            << limits.threshold << " upper " << limits.upper << " skip " << skip
-                            << " vectors " << static_cast<int>(vectors);
-                    }
-                }
-            }
-        }
-    }
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "LoadClick.h"
+
+#include "ChartViewRules.h"
+#include "LoadIntoView.h"
+#include "PlatformPath.h"
+#include "RunControl.h"
+
+namespace trend {
+namespace {
+
+// The browser's run hooks, noting each file's progress for the window's refresh.
+class NotingRunHooks : public BrowserRunHooks {
+public:
+    NotingRunHooks(FolderBrowser& browser, RunControlHooks hooks, RunProgress& progress)
+        : BrowserRunHooks(browser, std::move(hooks)), progress_(progress) {}
+    bool continueRun(const RunProgress& progress) override {
+        progress_ = progress;
+        return BrowserRunHooks::continueRun(progress);
+    }
+
+private:
+    RunProgress& progress_;
+};
+
+}  // namespace
+
+LoadClickOutcome RunLoadClick(TrendViewState& state, TrendFileReader& reader,
+                              FolderBrowser& browser, const LoadRequest& request,
+                              const LoadClickHooks& hooks, const RegionalSettings& regional) {
+    RunProgress progress;
+    RunControlHooks control;
+    control.consecutive = hooks.consecutive;
+    control.escapePressed = hooks.escapePressed;
+    control.refreshInterval = hooks.refreshInterval;
+    control.refreshWindow = [&] {
+        FitAutomaticAxes(state);  // the chart draws the rows read so far
+        if (hooks.refreshWindow) {
+            hooks.refreshWindow(progress);
+        }
+    };
+    NotingRunHooks runHooks(browser, std::move(control), progress);
+    LoadClickOutcome outcome;
+    try {
+        outcome.result = LoadAndShow(state, reader, request, runHooks, regional, hooks.rowsRead);
+    } catch (...) {
+        outcome.error = std::current_exception();
+        return outcome;
+    }
+    const LoadResult& result = outcome.result;
+    if (!result.unopenedFile.empty()) {
+        const std::string why = ": " + result.unopenedReason;
+        outcome.endedAtText = "run ended at " + LastPathComponent(result.unopenedFile) + why;
+        outcome.endedAtDetail = "run ended at " + result.unopenedFile + why;
+    }
+    return outcome;
+}
+
+}  // namespace trend

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QListWidget>
+#include <QStyledItemDelegate>
+#include <string>
+
+class QLabel;
+
+namespace trend {
+
+class ListBoxModel;
+
+// A path cut in the middle to fit width pixels, keeping the last folder's name whole where it
+// fits at all.
+QString FittedPath(const QFontMetrics& metrics, const QString& path, int width);
+
+// Draws each path of a list cut in the middle to the list's width, so that the levels of the
+// folder trail stay told apart by their last folders.
+class PathItemDelegate : public QStyledItemDelegate {
+public:
+    explicit PathItemDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    QListWidget* list_;
+};
+
+// Shows a path in a label of its region: cut to room pixels, whole in the tool tip.
+void ShowPath(QLabel* label, const std::string& path, int room);
+
+// A list box showing its model: the entries (rewritten only when they differ) and the
+// selection; a list of paths shows them whole in their tool tips.
+void ShowList(QListWidget* widget, const ListBoxModel& model, bool paths = false);
+
+}  // namespace trend
