@@ -10,6 +10,7 @@
 #include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalBlocker>
@@ -23,11 +24,14 @@
 #include "ErrorBox.h"
 #include "ExternalViewer.h"
 #include "FileFromDesktop.h"
+#include "HeldUserInput.h"
 #include "MainFormMirror.h"
 #include "Mydatetimeunit.h"
+#include "PathDisplay.h"
 #include "PlatformPath.h"
 #include "PointInspection.h"
 #include "QtText.h"
+#include "RootHistoryModel.h"
 #include "SummaryWriter.h"
 #include "TrendAnalisysForm.h"
 #include "TrendChart.h"
@@ -42,14 +46,22 @@ int tagOf(const QObject* sender) {
     return sender != nullptr ? sender->property("tag").toInt() : 0;
 }
 
-// The first local file of a drag, empty when it carries none.
-QString draggedFile(const QMimeData* data) {
+// The first local file of a drag (path bytes), empty when it carries none.
+std::string draggedFile(const QMimeData* data) {
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile()) {
-            return url.toLocalFile();
+            return pathFromUrl(url);
         }
     }
     return {};
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    return text;
 }
 
 }  // namespace
@@ -61,8 +73,8 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
       regional_(RegionalSettings::fromProcessLocale()),
       reader_(state_.data, regional_),
       follow_(state_, reader_, browser_, regional_),
-      folders_(ProgramFolders::ForProgram(fromQ(programFile), UserFolders::FromEnvironment())),
-      setupFiles_(SetupFiles::InFolder(folders_.setupFolder(), fromQ(programFile))),
+      folders_(ProgramFolders::ForProgram(pathFromQ(programFile), UserFolders::FromEnvironment())),
+      setupFiles_(SetupFiles::InFolder(folders_.setupFolder(), pathFromQ(programFile))),
       escape_(this) {
     chooseFolder = [](QWidget* owner) -> std::optional<QString> {
         const QString folder =
@@ -70,7 +82,7 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
         if (folder.isEmpty()) {
             return std::nullopt;
         }
-        return QDir::toNativeSeparators(folder);
+        return folder;
     };
     confirmSave = [](QWidget* owner, const QString& text) {
         QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok | QMessageBox::Cancel,
@@ -88,6 +100,12 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
     mirrorBrowser();
     mirrorTopBar();
     mirrorView();
+    if (!startUpProblems_.empty()) {
+        // Said once the window is up, over it.
+        QMetaObject::invokeMethod(
+            this, [this] { ShowErrorBox(this, toQ(joinedLines(startUpProblems_))); },
+            Qt::QueuedConnection);
+    }
 }
 
 TForm1::~TForm1() = default;
@@ -110,13 +128,21 @@ void TForm1::startUp() {
     setMinimumSize(873, 701);
     menus_ = CreateWindowMenus(this);
     SetUpFormWidgets(*ui_);
+    // The history is shown from where it lies; the box never measures all its entries.
+    ui_->ComboBox1->setModel(new RootHistoryModel(browser_.rootBox.Items, ui_->ComboBox1));
+    ui_->ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* list = qobject_cast<QListView*>(ui_->ComboBox1->view())) {
+        list->setUniformItemSizes(true);
+    }
     ui_->Chart1->setRegional(regional_);
     // The program folder, with its trailing delimiter; RaDuvav and SETUP beside it, or in the
     // user's folders when it cannot be written.
     programFolder_ = QFileInfo(programFile_).absolutePath() + QChar(QLatin1Char(kPathDelimiter));
     folders_.Create();
-    summaryFolder_ = toQ(folders_.summaryFolder());
-    setupFiles_.LoadFolderHistory(browser_.rootBox);
+    summaryFolder_ = pathToQ(folders_.summaryFolder());
+    if (auto problem = setupFiles_.LoadFolderHistory(browser_.rootBox)) {
+        startUpProblems_.push_back(*problem);
+    }
     setWindowTitle(QFileInfo(programFile_).completeBaseName());
     browser_.ChooseDefaultRoot();
     // The history offers the summary folder as "RaDuvav" where it lies beside the program, and
@@ -125,11 +151,13 @@ void TForm1::startUp() {
     browser_.rootBox.SeedFolderHistory(browser_.rootText, folders_.besideProgram()
                                                               ? std::string(kSummaryFolderName)
                                                               : folders_.summaryFolder());
-    ui_->Label11->setText(QStringLiteral("Build ") + toQ(FileVersionText(fromQ(programFile_))));
+    ui_->Label11->setText(QStringLiteral("Build ") + toQ(FileVersionText(pathFromQ(programFile_))));
     // The release label: a fixed text naming the release line, which the build number beside
     // it does not.
     ui_->Label12->setText(QStringLiteral("Beta Test 1.2"));
-    setupFiles_.ReadSettings(browser_.rootBox);
+    if (auto problem = setupFiles_.ReadSettings(browser_.rootBox)) {
+        startUpProblems_.push_back(*problem);
+    }
     browser_.listDevicesOfRootText();
 }
 
@@ -182,7 +210,7 @@ LoadClickHooks TForm1::loadHooks() {
     hooks.consecutive = [this] { return ui_->CheckBox3->isChecked(); };
     hooks.escapePressed = [this] {
         QCoreApplication::processEvents(QEventLoop::AllEvents);  // collect key presses
-        return escape_.takePressed();
+        return escape_.takePressed() || closeRequested_;
     };
     hooks.refreshInterval = [this] { return decimation_.filesBetweenRefreshes(); };
     hooks.refreshWindow = [this](const RunProgress& progress) { refreshDuringRun(progress); };
@@ -220,6 +248,10 @@ void TForm1::Button1Click(QObject* sender) {
             mirrorBrowser();
             mirrorView();
         }
+        if (closeRequested_) {
+            closeAfterCommand(outcome.error);
+            return;
+        }
         outcome.rethrowError();
     });
 }
@@ -233,7 +265,7 @@ void TForm1::CheckBox2Click() {
 
 void TForm1::ComboBox1Change() {
     RunHandler(this, [&] {
-        browser_.rootBox.Text = fromQ(ui_->ComboBox1->currentText());
+        browser_.rootBox.Text = pathFromQ(ui_->ComboBox1->currentText());
         browser_.listDevicesOfRootText();
         mirrorBrowser();
     });
@@ -241,7 +273,7 @@ void TForm1::ComboBox1Change() {
 
 void TForm1::ComboBox1Exit() {
     RunHandler(this, [&] {
-        browser_.rootBox.Text = fromQ(ui_->ComboBox1->currentText());
+        browser_.rootBox.Text = pathFromQ(ui_->ComboBox1->currentText());
         browser_.rootBox.addTextToHistory();
         mirrorBrowser();
     });
@@ -261,7 +293,7 @@ void TForm1::Button3Click() {
     RunHandler(this, [&] {
         std::optional<std::string> chosen;
         if (auto folder = chooseFolder(this)) {
-            chosen = fromQ(*folder);
+            chosen = pathFromDialog(*folder);
         }
         browser_.selectRootFolder(chosen);
         mirrorBrowser();
@@ -303,25 +335,37 @@ void TForm1::PopupMenu1Popup() {
 }
 
 void TForm1::OpenFolder1Click() {
-    if (runInProgress_) {
-        return;
-    }
-    RunHandler(this, [&] {
-        const std::optional<std::string> failure = OpenInFileBrowser(browser_);
-        mirrorBrowser();
-        if (failure) {
-            QMessageBox::warning(this, windowTitle(), toQ(*failure));
-        }
-    });
+    launchAndWait(&OpenInFileBrowser);
 }
 
 void TForm1::Edit1Click() {
+    launchAndWait(&OpenInTextEditor);
+}
+
+void TForm1::launchAndWait(std::optional<std::string> (*launch)(FolderBrowser&,
+                                                                const WhileWaiting&)) {
     if (runInProgress_) {
         return;
     }
     RunHandler(this, [&] {
-        const std::optional<std::string> failure = OpenInTextEditor(browser_);
+        std::optional<std::string> failure;
+        {
+            const BusyCursor busy;
+            const HeldUserInput held;
+            runInProgress_ = true;
+            // The window paints meanwhile and a close request ends the wait; clicks and keys
+            // are dropped until the end.
+            failure = launch(browser_, [this] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                return !closeRequested_;
+            });
+            runInProgress_ = false;
+        }
         mirrorBrowser();
+        if (closeRequested_) {
+            closeAfterCommand(nullptr);
+            return;
+        }
         if (failure) {
             QMessageBox::warning(this, windowTitle(), toQ(*failure));
         }
@@ -351,14 +395,14 @@ void TForm1::Chart1BeforeDrawAxes() {
 }
 
 void TForm1::Chart1BeforeDrawSeries() {
-    ui_->Chart1->setCursor(Qt::WaitCursor);
+    ui_->Chart1->plot()->setCursor(Qt::WaitCursor);
 }
 
 void TForm1::Chart1AfterDraw() {
     ResyncScrollBars(state_);
     TrendChart::showScrollBar(ui_->Chart1->ScrollBar1(), state_.timeScroll);
     TrendChart::showScrollBar(ui_->Chart1->ScrollBar2(), state_.valueScroll);
-    ui_->Chart1->setCursor(originalCursor_);
+    ui_->Chart1->plot()->setCursor(originalCursor_);
 }
 
 void TForm1::Chart1MouseDown(Qt::MouseButton button) {
@@ -395,25 +439,44 @@ void TForm1::FormClose() {
         return;
     }
     closed_ = true;
-    browser_.rootBox.Text = fromQ(ui_->ComboBox1->currentText());
+    browser_.rootBox.Text = pathFromQ(ui_->ComboBox1->currentText());
     const SaveOnCloseResult result = setupFiles_.saveOnClose(browser_.rootBox);
-    if (result.settingsError) {
-        ShowErrorBox(this, toQ(*result.settingsError));
+    if (!result.problems.empty()) {
+        ShowErrorBox(this, toQ(joinedLines(result.problems)));
     }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (runInProgress_) {
+        // The command stops at its next look (a run after the file it reads), then the window
+        // closes as usual.
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }
 
-void TForm1::openFileFromDesktop(const QString& path) {
+void TForm1::closeAfterCommand(std::exception_ptr error) {
+    if (error) {
+        // No box holds up the close the user asked for; the error goes to standard error.
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TForm1::openFileFromDesktop(const std::string& path) {
     if (runInProgress_) {
         return;  // the run owns the browser until it ends
     }
     bool opened = false;
     RunHandler(this, [&] {
-        const std::optional<std::string> problem = OpenFileFromDesktop(browser_, fromQ(path));
+        const std::optional<std::string> problem = OpenFileFromDesktop(browser_, path);
         mirrorBrowser();
         if (problem) {
             ShowErrorBox(this, toQ(*problem));
@@ -426,14 +489,14 @@ void TForm1::openFileFromDesktop(const QString& path) {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!runInProgress_ && !draggedFile(event->mimeData()).isEmpty()) {
+    if (!runInProgress_ && !draggedFile(event->mimeData()).empty()) {
         event->acceptProposedAction();
     }
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    const QString file = draggedFile(event->mimeData());
-    if (file.isEmpty()) {
+    const std::string file = draggedFile(event->mimeData());
+    if (file.empty()) {
         return;
     }
     event->acceptProposedAction();
@@ -573,13 +636,13 @@ void TForm1::Button6Click() {
 
 void TForm1::Button12Click() {
     RunHandler(this, [&] {
-        const auto location = SummaryLocationFor(state_.data, fromQ(summaryFolder_));
+        const auto location = SummaryLocationFor(state_.data, pathFromQ(summaryFolder_));
         if (!location) {
             return;
         }
         CreateFolder(location->deviceFolder);
         CreateFolder(location->yearFolder);
-        if (!confirmSave(this, QStringLiteral("Save to ") + toQ(location->fullPath))) {
+        if (!confirmSave(this, QStringLiteral("Save to ") + pathToQ(location->fullPath))) {
             return;
         }
         const BusyCursor busy;

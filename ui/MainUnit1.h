@@ -2,9 +2,12 @@
 
 #include <QCursor>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "DecimationControls.h"
 #include "EscapeKeyWatch.h"
@@ -12,6 +15,7 @@
 #include "FollowController.h"
 #include "LoadClick.h"
 #include "MainFormSetup.h"
+#include "Mycreateprocess.h"
 #include "ProgramFolders.h"
 #include "Regional.h"
 #include "RowLimitEntry.h"
@@ -54,9 +58,10 @@ public:
     // Where SETUP and RaDuvav are; "save to RaDuvav" saves into folders().summaryFolder().
     const ProgramFolders& folders() const { return folders_; }
 
-    // A file given on the command line or dropped on the window: the browser opens its folder
-    // and "ReadFile" reads it. A file that cannot be opened so is reported in the error box.
-    void openFileFromDesktop(const QString& path);
+    // A file given on the command line or dropped on the window (path bytes): the browser opens
+    // its folder and "ReadFile" reads it. A file that cannot be opened so is reported in the
+    // error box.
+    void openFileFromDesktop(const std::string& path);
 
     // The folder dialog of "Select Folder"; tests put their own choice in its place.
     std::function<std::optional<QString>(QWidget*)> chooseFolder;
@@ -116,6 +121,10 @@ public:
     // Escape pressed in this window: outside a run it removes the cursors.
     void FormEscapePress(QObject* target);
 
+    // What start-up could not read (a settings or history file), shown in the error box once
+    // the window is up.
+    const std::vector<std::string>& startUpProblems() const { return startUpProblems_; }
+
     // Writes the models into the widgets.
     void mirrorBrowser();
     void mirrorView();
@@ -143,6 +152,12 @@ private:
     void showStatus(const QString& text, const QString& whole, Qt::TextElideMode cut);
     // Progress of a load, painted at once.
     void showLoadStatus(const QString& text);
+    // "Edit" and "Open Folder": the program is started and waited for while the window keeps
+    // painting; a close request ends the wait.
+    void launchAndWait(std::optional<std::string> (*launch)(FolderBrowser&, const WhileWaiting&));
+    // A close was asked for while a command pumped events: the window closes now that it has
+    // ended; an error that ended it goes to standard error instead of holding up the close.
+    void closeAfterCommand(std::exception_ptr error);
     void replotChart();
     // The cursors' lines and readout, before each draw.
     void showCursors();
@@ -167,8 +182,14 @@ private:
     QTimer* followTimer_ = nullptr;
     QString summaryFolder_;
     QCursor originalCursor_;
+    // A command pumps events: a consecutive run, or the wait for a launched program. Commands
+    // that would change what it works on wait for its end.
     bool runInProgress_ = false;
+    // The window was asked to close while a command pumped events: the command stops as Escape
+    // stops a run, and the window closes after it.
+    bool closeRequested_ = false;
     bool closed_ = false;
+    std::vector<std::string> startUpProblems_;
 };
 
 }  // namespace trend

@@ -36,4 +36,9 @@ void ShowPath(QLabel* label, const std::string& path, int room);
 // selection; a list of paths shows them whole in their tool tips.
 void ShowList(QListWidget* widget, const ListBoxModel& model, bool paths = false);
 
+// A folder the folder dialog returned, as path bytes. The dialog reads a name that is not
+// UTF-8 with replacement characters; such a level is looked up among the entries of the folder
+// above it, and takes the bytes of the one entry that reads so.
+std::string pathFromDialog(const QString& path);
+
 }  // namespace trend
