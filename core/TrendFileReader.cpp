@@ -216,7 +216,6 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
         buffer.resize(kChunkBytes);
     }
     size_t have = 0;
-    bool reserved = false;
     uint64_t bufferStart = 0;  // offset in the file of buffer[0]
     uint64_t completeEnd = 0;  // offset just past the last line end
     for (;;) {
@@ -250,30 +249,6 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
             headerLine(file, dropLineEnd(file.lines[first++]));
         }
         if (first < file.lines.size()) {
-            if (!reserved && decimation_ == 0 && file.lineNumber == 4) {
-                // One point a line: reserve the whole file's rows at once.
-                const size_t chunkLines = file.lines.size() - first;
-                const size_t chunkBytes = static_cast<size_t>(
-                    file.lines.back().data() + file.lines.back().size() - file.lines[first].data());
-                if (chunkBytes > 0 && info.st_size > 0) {
-                    const double perLine =
-                        static_cast<double>(chunkBytes) / static_cast<double>(chunkLines);
-                    // Every value takes two bytes of the file at least, whatever short lines
-                    // the first chunk holds.
-                    const double mostRows =
-                        static_cast<double>(info.st_size) /
-                        (2.0 * static_cast<double>(std::max<size_t>(file.seriesCount, 1)));
-                    const double rows =
-                        std::min(static_cast<double>(info.st_size) / perLine * 1.01, mostRows);
-                    // A hint: a file that is mostly a hole asks for more than there is.
-                    try {
-                        chart.reserveRows(static_cast<size_t>(rows) + 16);
-                    } catch (const std::bad_alloc&) {
-                    } catch (const std::length_error&) {
-                    }
-                }
-                reserved = true;
-            }
             for (size_t i = first; i < file.lines.size(); ++i) {
                 file.lines[i] = dropLineEnd(file.lines[i]);
             }

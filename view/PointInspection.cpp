@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Mydatetimeunit.h"
 #include "NumberText.h"
@@ -35,25 +36,31 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
 bool lineNear(const TrendDataSet& data, const TrendSeries& series, const PlotPixels& plot,
               size_t first, size_t last, double x, double y, double tolerance, double joinLimit) {
     const AxisPixels& value = series.VertAxis == VertAxisSide::Right ? plot.right : plot.left;
-    const auto times = data.times();
-    const auto values = series.values();
-    const auto nulls = series.nullIndices();
     const size_t from = first > 0 ? first - 1 : 0;
-    const size_t to = std::min(last + 1, values.size() - 1);
-    auto nextNull = std::lower_bound(nulls.begin(), nulls.end(), static_cast<uint32_t>(from));
+    const size_t to = std::min(last + 1, series.Count() - 1);
+    if (from > to) {
+        return false;
+    }
+    // The points from..to and the one before them, read at once.
+    const size_t readFrom = from > 0 ? from - 1 : 0;
+    std::vector<double> times(to + 1 - readFrom);
+    std::vector<double> values(to + 1 - from);
+    data.times().read(readFrom, times.size(), times.data());
+    series.readValues(from, values.size(), values.data());
+    const auto timeAt = [&](size_t j) { return times[j - readFrom]; };
+    size_t nextNull = series.nextNull(from);
     bool previousDrawn = false;
     double px = 0.0;
     double py = 0.0;
     for (size_t j = from; j <= to; ++j) {
-        const bool isNull = nextNull != nulls.end() && *nextNull == j;
-        if (isNull) {
-            ++nextNull;
+        if (j == nextNull) {
+            nextNull = series.nextNull(j + 1);
             previousDrawn = false;
             continue;
         }
-        const double cx = plot.time.toPixel(times[j]);
-        const double cy = value.toPixel(values[j]);
-        const bool joined = previousDrawn && times[j] - times[j - 1] < joinLimit;
+        const double cx = plot.time.toPixel(timeAt(j));
+        const double cy = value.toPixel(values[j - from]);
+        const bool joined = previousDrawn && timeAt(j) - timeAt(j - 1) < joinLimit;
         const double d =
             joined ? segmentDistance(x, y, px, py, cx, cy) : std::hypot(x - cx, y - cy);
         if (d <= tolerance) {
@@ -68,15 +75,14 @@ bool lineNear(const TrendDataSet& data, const TrendSeries& series, const PlotPix
 
 }  // namespace
 
-size_t NearestPointIndex(std::span<const TDateTime> times, TDateTime t) {
-    const auto it = std::lower_bound(times.begin(), times.end(), t);
-    if (it == times.begin()) {
+size_t NearestPointIndex(const TimeView& times, TDateTime t) {
+    const size_t after = times.lowerBound(t);
+    if (after == 0) {
         return 0;
     }
-    if (it == times.end()) {
+    if (after == times.size()) {
         return times.size() - 1;
     }
-    const size_t after = static_cast<size_t>(it - times.begin());
     return t - times[after - 1] <= times[after] - t ? after - 1 : after;
 }
 
@@ -92,10 +98,8 @@ std::optional<SeriesHit> FindSeriesAt(const TrendViewState& state, const PlotPix
     if (low > high) {
         std::swap(low, high);
     }
-    const size_t first =
-        static_cast<size_t>(std::lower_bound(times.begin(), times.end(), low) - times.begin());
-    const size_t end =
-        static_cast<size_t>(std::upper_bound(times.begin(), times.end(), high) - times.begin());
+    const size_t first = times.lowerBound(low);
+    const size_t end = times.upperBound(high, first);
     // Without a point inside the band, the line piece across it may still pass near.
     const size_t from = first < times.size() ? first : times.size() - 1;
     const size_t to = end > from ? end - 1 : from;

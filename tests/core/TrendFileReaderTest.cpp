@@ -99,10 +99,15 @@ std::vector<std::vector<double>> columnsOf(const TrendDataSet& data) {
     std::vector<std::vector<double>> columns{
         std::vector<double>(data.times().begin(), data.times().end())};
     for (size_t i = 0; i < data.SeriesCount(); ++i) {
-        const auto values = data.Series(i).values();
-        columns.emplace_back(values.begin(), values.end());
-        const auto nulls = data.Series(i).nullIndices();
-        columns.emplace_back(nulls.begin(), nulls.end());
+        const TrendSeries& series = data.Series(i);
+        std::vector<double> values(series.Count());
+        series.readValues(0, values.size(), values.data());
+        columns.push_back(values);
+        std::vector<double> nulls;
+        for (size_t j = series.nextNull(0); j != NullBits::kNone; j = series.nextNull(j + 1)) {
+            nulls.push_back(static_cast<double>(j));
+        }
+        columns.push_back(nulls);
     }
     return columns;
 }

@@ -18,7 +18,9 @@ double at(const char* text) {
 }
 
 std::vector<double> valuesOf(const TrendSeries& s) {
-    return std::vector<double>(s.values().begin(), s.values().end());
+    std::vector<double> values(s.Count());
+    s.readValues(0, values.size(), values.data());
+    return values;
 }
 
 std::vector<std::string> timesOf(const TrendDataSet& data) {
@@ -103,7 +105,7 @@ TEST(TrendFileReader, GapOfFiveMinutesBreaksTheLineButNinetySecondsDoNot) {
     EXPECT_EQ(timesOf(chart),
               (std::vector<std::string>{"08:00:00", "08:01:00", "08:02:00", "08:03:00", "08:03:01",
                                         "08:08:00", "08:09:00", "08:10:00", "08:11:30"}));
-    EXPECT_EQ(chart.Series(0).nullIndices().size(), 1u);
+    EXPECT_EQ(chart.Series(0).NullCount(), 1u);
     EXPECT_TRUE(chart.Series(0).IsNull(4));
     EXPECT_EQ(chart.Series(0).YValue(4), 4.0);
     EXPECT_EQ(h.state.sampleIntervalText, "60");
@@ -249,7 +251,7 @@ TEST(TrendFileReader, AddFileOfAnEarlierDayPlacesItsPointsFirst) {
     EXPECT_EQ(valuesOf(chart.Series(0)), (std::vector<double>{1, 4, 12.5, 12.7, 12.9}));
     EXPECT_EQ(valuesOf(chart.Series(2)), (std::vector<double>{3, 6, 33.1, 33.4, 33.6}));
     EXPECT_TRUE(chart.Series(1).IsNull(3));
-    EXPECT_EQ(chart.Series(1).nullIndices().size(), 1u);
+    EXPECT_EQ(chart.Series(1).NullCount(), 1u);
     EXPECT_EQ(h.state.chartTitle[0], "TAG-101 2021/03/14 08:15:00 - 2021/03/15 08:17:00");
     EXPECT_EQ(chart.Series(0).Title, "PV") << "add mode leaves the series alone";
     EXPECT_EQ(h.state.hScaleIndex, -1) << "AddFile clears the H Scale selection";
@@ -430,9 +432,9 @@ TEST(TrendFileReader, FastAndGeneralRoadsGiveTheSameDataSet) {
                            general.state.data.times().begin()));
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(valuesOf(fast.state.data.Series(i)), valuesOf(general.state.data.Series(i)));
-        const auto a = fast.state.data.Series(i).nullIndices();
-        const auto b = general.state.data.Series(i).nullIndices();
-        EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end()));
+        for (size_t j = 0; j < fast.state.data.Count(); ++j) {
+            ASSERT_EQ(fast.state.data.Series(i).IsNull(j), general.state.data.Series(i).IsNull(j));
+        }
     }
 }
 
