@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "Mydatetimeunit.h"
 
@@ -14,7 +15,6 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kMaxScale = 22;
 constexpr int64_t kPow10Int[] = {1, 10, 100, 1000};
-constexpr int kMaxTimeUnit = 3;
 // Integers up to this magnitude are exact doubles.
 constexpr double kExactInteger = 9007199254740992.0;
 // Far beyond any date (year 9999 is day 2958465), small enough for whole milliseconds.
@@ -50,11 +50,22 @@ int smallestScale(double v) {
 // before; false when no scale holds them all.
 bool decimalBlock(const double* v, size_t n, int& scale, int64_t* ints) {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        size_t bad = n;
+        // Every value at once, without a branch; the first one that fails is looked for after.
+        const double factor = kPow10[scale];
+        bool exact = true;
         for (size_t i = 0; i < n; ++i) {
-            if (!decimalInteger(v[i], scale, ints[i])) {
-                bad = i;
-                break;
+            const double x = v[i] * factor;
+            const bool small = std::fabs(x) <= kExactInteger;
+            const int64_t m = static_cast<int64_t>(small ? x + std::copysign(0.5, x) : 0.0);
+            exact &= small & sameBits(static_cast<double>(m) / factor, v[i]);
+            ints[i] = m;
+        }
+        size_t bad = n;
+        if (!exact) {
+            for (size_t i = 0; i < n && bad == n; ++i) {
+                if (!decimalInteger(v[i], scale, ints[i])) {
+                    bad = i;
+                }
             }
         }
         if (bad == n) {
@@ -213,21 +224,32 @@ void CompactColumn::sealOpenBlock() {
     const bool exact = codec_ == ColumnCodec::Decimal ? decimalBlock(v, n, scale, ints)
                                                       : millisecondBlock(v, n, ints);
     if (exact) {
-        const auto [low, high] = std::minmax_element(ints, ints + n);
-        block.base = *low;
-        uint64_t range = static_cast<uint64_t>(*high) - static_cast<uint64_t>(*low);
+        int64_t low = ints[0];
+        int64_t high = ints[0];
+        for (size_t i = 1; i < n; ++i) {
+            low = std::min(low, ints[i]);
+            high = std::max(high, ints[i]);
+        }
+        block.base = low;
+        uint64_t range = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
         if (codec_ == ColumnCodec::Milliseconds) {
             // The coarsest unit of whole milliseconds that every offset is a multiple of.
-            scale = kMaxTimeUnit;
-            while (scale > 0 && !std::all_of(ints, ints + n, [&](int64_t m) {
-                       return (m - block.base) % kPow10Int[scale] == 0;
-                   })) {
-                --scale;
-            }
-            for (size_t i = 0; i < n; ++i) {
-                ints[i] = block.base + (ints[i] - block.base) / kPow10Int[scale];
-            }
-            range /= static_cast<uint64_t>(kPow10Int[scale]);
+            const int64_t base = block.base;
+            auto inUnits = [&](auto unit) {
+                if (!std::all_of(ints, ints + n,
+                                 [&](int64_t m) { return (m - base) % unit == 0; })) {
+                    return false;
+                }
+                for (size_t i = 0; i < n; ++i) {
+                    ints[i] = base + (ints[i] - base) / unit;
+                }
+                range /= static_cast<uint64_t>(unit);
+                return true;
+            };
+            scale = inUnits(std::integral_constant<int64_t, 1000>())  ? 3
+                    : inUnits(std::integral_constant<int64_t, 100>()) ? 2
+                    : inUnits(std::integral_constant<int64_t, 10>())  ? 1
+                                                                      : 0;
         } else {
             lastScale_ = scale;
         }

@@ -70,7 +70,7 @@ private:
     static constexpr uint8_t kRawWidth = 8;
     // Storage of sealed blocks; a chunk never grows past the capacity it was made with, so
     // its bytes never move.
-    using Chunk = std::vector<uint8_t, LargeBlockAllocator<uint8_t>>;
+    using Chunk = std::vector<uint8_t>;
 
     uint8_t* reserveBytes(size_t bytes);
     double decode(const Block& block, uint64_t d) const;

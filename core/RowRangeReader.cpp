@@ -193,25 +193,24 @@ void RowRangeReader::parse(LineRange& range) const {
     }
     rows.times.resize(count);
     rows.taken.resize(count);
-    rows.values.clear();
-    rows.nulls.clear();
     FastRowParser parser(parsing_.decimalSeparator);
     uint32_t taken = 0;
+    // The value arrays keep their size from range to range; only what the rows take counts.
     for (size_t r = 0; r < count; ++r) {
         const std::string_view line = range.lines[r];
         if (line.size() < 2 * n) {
             continue;  // too short for n values: the general road tells why
         }
-        const size_t at = rows.values.size();
-        rows.values.resize(at + n);
-        rows.nulls.resize(at + n);
+        const size_t at = size_t{taken} * n;
+        if (rows.values.size() < at + n) {
+            const size_t size = std::max(rows.values.size() * 2, at + n);
+            rows.values.resize(size);
+            rows.nulls.resize(size);
+        }
         if (parser.parse(line.data(), line.data() + line.size(), n, rows.times[r],
                          rows.values.data() + at, rows.nulls.data() + at)) {
             rows.fast[r] = 1;
             rows.taken[r] = taken++;
-        } else {
-            rows.values.resize(at);
-            rows.nulls.resize(at);
         }
     }
 }

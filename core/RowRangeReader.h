@@ -8,8 +8,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace trend {
@@ -85,8 +85,8 @@ private:
     RowParsing parsing_;
     std::vector<LineRange> slots_;
     std::vector<uint64_t> readyIndex_;  // the range each slot holds, once read
-    uint64_t handedOver_ = 0;  // ranges the caller has been given
-    uint64_t claimed_ = 0;     // ranges the threads have started on
+    uint64_t handedOver_ = 0;           // ranges the caller has been given
+    uint64_t claimed_ = 0;              // ranges the threads have started on
     uint64_t endRange_ = static_cast<uint64_t>(-1);
     bool finished_ = false;
     bool stop_ = false;

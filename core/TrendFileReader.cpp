@@ -249,9 +249,9 @@ size_t TrendFileReader::readHeaderLine(int fd, uint64_t offset, const FileContex
             break;
         }
         const void* newline = std::memchr(piece, '\n', got);
-        const size_t take =
-            newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - piece) + 1
-                               : got;
+        const size_t take = newline != nullptr
+                                ? static_cast<size_t>(static_cast<const char*>(newline) - piece) + 1
+                                : got;
         if (line.size() + take > kMaxLineBytes) {
             throw TrendReadError(file.openPath, file.lineNumber + 1,
                                  "the line is longer than " + std::to_string(kMaxLineBytes >> 20) +
@@ -265,8 +265,7 @@ size_t TrendFileReader::readHeaderLine(int fd, uint64_t offset, const FileContex
 }
 
 void TrendFileReader::readDataLines(int fd, uint64_t start, bool takeUnfinishedLine,
-                                    FileContext& file, uint64_t& completeEnd,
-                                    bool& endedMidLine) {
+                                    FileContext& file, uint64_t& completeEnd, bool& endedMidLine) {
     RowParsing parsing;
     parsing.fastRoad = splitter_.mode() == FieldSplitter::Mode::Loose;
     parsing.seriesCount = data_.SeriesCount();

@@ -171,8 +171,8 @@ private:
     void readDataLines(int fd, uint64_t start, bool takeUnfinishedLine, FileContext& file,
                        uint64_t& completeEnd, bool& endedMidLine);
     // Data lines and the rows the fast road made of them, taken in order with the row rules.
-    void takeRows(FileContext& file, const std::vector<std::string_view>& lines,
-                  ParsedRows& rows, bool fastRoad);
+    void takeRows(FileContext& file, const std::vector<std::string_view>& lines, ParsedRows& rows,
+                  bool fastRoad);
 
     TrendDataSet& data_;
     RegionalSettings regional_;
