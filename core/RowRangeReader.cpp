@@ -14,8 +14,8 @@
 namespace trend {
 namespace {
 
-// Read past a range's end at first, to finish its last line.
-constexpr size_t kSlackBytes = 64 << 10;
+// The piece read at a time while looking for a range's first line.
+constexpr size_t kScanBytes = 64 << 10;
 constexpr uint64_t kNoRange = static_cast<uint64_t>(-1);
 
 // Reads up to size bytes at offset; fewer only at the file's end.
@@ -58,7 +58,7 @@ uint64_t firstLineStart(int fd, uint64_t begin, std::vector<char>& scratch) {
     if (before == '\n') {
         return begin;
     }
-    scratch.resize(kSlackBytes);
+    scratch.resize(kScanBytes);
     for (uint64_t at = begin; at - begin <= kMaxLineBytes;) {
         const size_t got = readAt(fd, scratch.data(), scratch.size(), at);
         const void* newline = std::memchr(scratch.data(), '\n', got);
@@ -76,8 +76,9 @@ uint64_t firstLineStart(int fd, uint64_t begin, std::vector<char>& scratch) {
 
 }  // namespace
 
-RowRangeReader::RowRangeReader(int fd, uint64_t start, RowParsing parsing, unsigned threads)
-    : fd_(fd), start_(start), parsing_(parsing) {
+RowRangeReader::RowRangeReader(int fd, uint64_t start, RowParsing parsing, unsigned threads,
+                               size_t rangeBytes)
+    : fd_(fd), start_(start), rangeBytes_(std::max<size_t>(rangeBytes, 1)), parsing_(parsing) {
     const unsigned workers = threads > 1 ? threads : 0;
     slots_.resize(workers > 0 ? workers + 2 : 1);
     readyIndex_.assign(slots_.size(), kNoRange);
@@ -122,8 +123,10 @@ void RowRangeReader::readRange(uint64_t index, LineRange& range) const {
     range.readFailure.clear();
     range.tooLongLine = LineRange::kNotTooLong;
     try {
-        const uint64_t begin = start_ + index * kRangeBytes;
-        const uint64_t limit = begin + kRangeBytes;
+        const uint64_t begin = start_ + index * rangeBytes_;
+        const uint64_t limit = begin + rangeBytes_;
+        // Read past the range's end at first, to finish its last line.
+        const size_t slack = std::max<size_t>(rangeBytes_ / 16, 256);
         const uint64_t first = index == 0 ? begin : firstLineStart(fd_, begin, range.bytes);
         if (first == kNoRange) {
             range.atEnd = true;
@@ -133,7 +136,7 @@ void RowRangeReader::readRange(uint64_t index, LineRange& range) const {
             return;  // a line that started before runs over the whole range
         }
         std::vector<char>& bytes = range.bytes;
-        bytes.resize(static_cast<size_t>(limit - first) + kSlackBytes);
+        bytes.resize(static_cast<size_t>(limit - first) + slack);
         size_t got = readAt(fd_, bytes.data(), bytes.size(), first);
         bool eof = got < bytes.size();
         // Lines as (offset, length) first: the buffer may still grow.
@@ -163,7 +166,7 @@ void RowRangeReader::readRange(uint64_t index, LineRange& range) const {
                 break;
             }
             // The line runs on past what was read: read as much again.
-            bytes.resize(std::max(bytes.size() * 2, got + kSlackBytes));
+            bytes.resize(std::max(bytes.size() * 2, got + slack));
             const size_t more = readAt(fd_, bytes.data() + got, bytes.size() - got, first + got);
             got += more;
             eof = got < bytes.size();

@@ -57,7 +57,7 @@ struct RowParsing {
     bool takeUnfinishedLine = true;
 };
 
-// The lines of a file from an offset on, in ranges of kRangeBytes that are read and parsed on
+// The lines of a file from an offset on, in ranges of rangeBytes that are read and parsed on
 // `threads` threads at once and handed over in file order. A line belongs to the range it
 // starts in, so the ranges and their rows are the same whatever the number of threads. At most
 // threads + 2 ranges are held at once.
@@ -65,7 +65,8 @@ class RowRangeReader {
 public:
     static constexpr size_t kRangeBytes = size_t{1} << 20;
 
-    RowRangeReader(int fd, uint64_t start, RowParsing parsing, unsigned threads);
+    RowRangeReader(int fd, uint64_t start, RowParsing parsing, unsigned threads,
+                   size_t rangeBytes = kRangeBytes);
     ~RowRangeReader();
     RowRangeReader(const RowRangeReader&) = delete;
     RowRangeReader& operator=(const RowRangeReader&) = delete;
@@ -82,6 +83,7 @@ private:
 
     int fd_;
     uint64_t start_;
+    size_t rangeBytes_;
     RowParsing parsing_;
     std::vector<LineRange> slots_;
     std::vector<uint64_t> readyIndex_;  // the range each slot holds, once read

@@ -81,8 +81,9 @@ TrendFileReader::TrendFileReader(TrendDataSet& data, RegionalSettings regional,
       codec_(codec),
       threads_(readerThreadsFromEnvironment()) {}
 
-void TrendFileReader::setReaderThreads(unsigned threads) {
+void TrendFileReader::setReaderThreads(unsigned threads, size_t rangeBytes) {
     threads_ = std::max(1u, threads);
+    rangeBytes_ = std::max<size_t>(1, rangeBytes);
 }
 
 LoadResult TrendFileReader::load(const LoadRequest& request, TrendRunHooks& hooks,
@@ -271,7 +272,7 @@ void TrendFileReader::readDataLines(int fd, uint64_t start, bool takeUnfinishedL
     parsing.seriesCount = data_.SeriesCount();
     parsing.decimalSeparator = regional_.decimalSeparator;
     parsing.takeUnfinishedLine = takeUnfinishedLine;
-    RowRangeReader ranges(fd, start, parsing, threads_);
+    RowRangeReader ranges(fd, start, parsing, threads_, rangeBytes_);
     while (LineRange* range = ranges.next()) {
         if (range->error) {
             try {

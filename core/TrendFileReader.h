@@ -128,9 +128,10 @@ public:
     LoadResult load(const LoadRequest& request, TrendRunHooks& hooks,
                     LoadObserver* observer = nullptr);
 
-    // How many threads read and parse a file's data lines; every number gives the same data
-    // set. TREND_READER_THREADS sets it at construction (default: every core).
-    void setReaderThreads(unsigned threads);
+    // How many threads read and parse a file's data lines, and in ranges of how many bytes;
+    // every choice gives the same data set. TREND_READER_THREADS sets the threads at
+    // construction (default: every core).
+    void setReaderThreads(unsigned threads, size_t rangeBytes = RowRangeReader::kRangeBytes);
     unsigned readerThreads() const { return threads_; }
 
     // Upper case, for comparison only.
@@ -178,6 +179,7 @@ private:
     RegionalSettings regional_;
     TextCodec codec_;
     unsigned threads_ = 1;
+    size_t rangeBytes_ = RowRangeReader::kRangeBytes;
     LoadObserver silent_;
     LoadObserver* observer_ = &silent_;
     std::string lastReadFile_;

@@ -122,8 +122,7 @@ TEST(CompactColumn, TimesComeBackBitForBit) {
         long long (*offset)(size_t j);
     } kinds[] = {
         {"EverySecond", [](size_t j) { return static_cast<long long>(j) * 1000; }},
-        {"Milliseconds",
-         [](size_t j) { return static_cast<long long>(j * 1000 + j % 7); }},
+        {"Milliseconds", [](size_t j) { return static_cast<long long>(j * 1000 + j % 7); }},
         {"EveryMinute", [](size_t j) { return static_cast<long long>(j) * 60000; }},
         {"OutOfOrder", [](size_t j) { return static_cast<long long>((j * 7919) % 1000) * 1000; }},
         {"Years", [](size_t j) { return static_cast<long long>(j) * 31536000000LL; }},
@@ -147,7 +146,8 @@ TEST(CompactColumn, RecorderValuesTakeAtMostTwoBytesEach) {
     for (size_t j = 0; j < 400 * kBlock; ++j) {
         level += (j * 7919 % 100 < 50 ? -0.001 : 0.001) * static_cast<double>(j % 13);
         char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, level, std::chars_format::fixed, 3);
+        const auto end =
+            std::to_chars(text, text + sizeof text, level, std::chars_format::fixed, 3);
         values.push_back(number(std::string(text, end.ptr)));
     }
     appendAll(column, values);

@@ -221,8 +221,8 @@ TEST(TrendFileReader, OneTwoAndEightThreadsGiveTheSameDataSet) {
         if (r % 1000 == 500) {
             time = FormatDateTime("yyyy'/'mm'/'dd hh':'nn':'ss'.'zzz", FromMilliseconds(ms + 250));
         }
-        const std::string pv = r % 997 == 3 ? "N" : std::to_string(r % 5000) + "." +
-                                                        std::to_string(r % 10);
+        const std::string pv =
+            r % 997 == 3 ? "N" : std::to_string(r % 5000) + "." + std::to_string(r % 10);
         const std::string sv = r % 4000 < 2 ? "\"24.5\"" : "24.0";
         text += time + "," + pv + "," + sv + "," + std::to_string(r * 7 % 1000) + ".125\r\n";
         if (r == 70000) {
@@ -241,10 +241,18 @@ TEST(TrendFileReader, OneTwoAndEightThreadsGiveTheSameDataSet) {
             std::vector<uint64_t> first;
             std::string firstError;
             size_t firstRows = 0;
-            for (unsigned threads : {1u, 2u, 8u}) {
+            // Ranges of 1 MiB, and of 50 KiB with lines across every range's end.
+            const struct {
+                unsigned threads;
+                size_t rangeBytes;
+            } readers[] = {{1, RowRangeReader::kRangeBytes},
+                           {2, RowRangeReader::kRangeBytes},
+                           {8, RowRangeReader::kRangeBytes},
+                           {2, 50000}};
+            for (const auto [threads, rangeBytes] : readers) {
                 TrendDataSet data;
                 TrendFileReader reader(data);
-                reader.setReaderThreads(threads);
+                reader.setReaderThreads(threads, rangeBytes);
                 SingleFileHooks hooks(path);
                 const LoadResult result = reader.load({decimation, "", LoadMode::Read}, hooks);
                 std::string error;
@@ -263,7 +271,8 @@ TEST(TrendFileReader, OneTwoAndEightThreadsGiveTheSameDataSet) {
                     continue;
                 }
                 const std::string what = path + " decimation " + decimation + ", threads " +
-                                         std::to_string(threads);
+                                         std::to_string(threads) + ", ranges of " +
+                                         std::to_string(rangeBytes);
                 EXPECT_EQ(result.rowsAccepted, firstRows) << what;
                 EXPECT_EQ(error, firstError) << what;
                 EXPECT_TRUE(bits == first) << what;
