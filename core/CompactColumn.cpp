@@ -19,8 +19,9 @@ constexpr int64_t kPow10Int[] = {1, 10, 100, 1000};
 constexpr double kExactInteger = 9007199254740992.0;
 // Far beyond any date (year 9999 is day 2958465), small enough for whole milliseconds.
 constexpr double kLargestDay = 1e8;
-// The first chunk's size; later chunks double up to kLargeBlockBytes.
+// The first chunk's size; later chunks double up to kLastChunkBytes.
 constexpr size_t kFirstChunkBytes = 4096;
+constexpr size_t kLastChunkBytes = size_t{2} << 20;
 
 bool sameBits(double a, double b) {
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
@@ -206,7 +207,7 @@ uint8_t* CompactColumn::reserveBytes(size_t bytes) {
     if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < bytes) {
         const size_t last = chunks_.empty() ? kFirstChunkBytes / 2 : chunks_.back().capacity();
         Chunk chunk;
-        chunk.reserve(std::max(bytes, std::min(last * 2, kLargeBlockBytes)));
+        chunk.reserve(std::max(bytes, std::min(last * 2, kLastChunkBytes)));
         chunks_.push_back(std::move(chunk));
     }
     Chunk& chunk = chunks_.back();

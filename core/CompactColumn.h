@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "LargeBlockAllocator.h"
-
 namespace trend {
 
 // How a column's doubles are held as small integers.
