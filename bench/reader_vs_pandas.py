@@ -66,7 +66,7 @@ def bench_file(generator, folder, rows, start=None):
 
 def viewer_peak_kb(viewer, path, seconds):
     """Peak resident memory of the viewer started with the file on the offscreen platform, left
-    running long enough to read and draw it, then closed with SIGINT."""
+    running long enough to read and draw it, then ended with SIGTERM."""
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     with tempfile.TemporaryDirectory() as home:
         env["HOME"] = home
@@ -75,7 +75,7 @@ def viewer_peak_kb(viewer, path, seconds):
         time.sleep(seconds)
         for child in subprocess.run(["pgrep", "-P", str(process.pid)], capture_output=True,
                                     text=True).stdout.split():
-            os.kill(int(child), signal.SIGINT)
+            os.kill(int(child), signal.SIGTERM)
         _, err = process.communicate()
     return int([line for line in err.splitlines() if line.strip().isdigit()][-1])
 

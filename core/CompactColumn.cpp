@@ -137,7 +137,7 @@ double CompactColumn::at(size_t j) const {
     const size_t b = j / kBlock;
     const size_t k = j % kBlock;
     if (b >= blocks_.size()) {
-        return tail_[k];
+        return tail_[std::min(k, tail_.size() - 1)];  // j < size(), so k < tail_.size()
     }
     const Block& block = blocks_[b];
     switch (block.width) {
@@ -151,6 +151,47 @@ double CompactColumn::at(size_t j) const {
             return decode(block, loadAt<uint32_t>(block.bytes, k));
         default:
             return loadAt<double>(block.bytes, k);
+    }
+}
+
+void CompactColumn::read(size_t from, size_t count, double* out, Exact* exact) const {
+    read(from, count, out);
+    const size_t end = from + count;
+    for (size_t j = from; j < end;) {
+        const size_t b = j / kBlock;
+        const size_t k = j % kBlock;
+        const size_t take = std::min(end - j, kBlock - k);
+        if (b >= blocks_.size()) {
+            for (size_t i = 0; i < take; ++i) {
+                exact[i] = k + i < tailExact_.size() ? tailExact_[k + i] : Exact{0, -1};
+            }
+        } else {
+            const Block& block = blocks_[b];
+            const bool decimal = codec_ == ColumnCodec::Decimal;
+            const int64_t unit = decimal ? 1 : kPow10Int[block.scale];
+            for (size_t i = 0; i < take; ++i) {
+                uint64_t d = 0;
+                switch (block.width) {
+                    case 1:
+                        d = block.bytes[k + i];
+                        break;
+                    case 2:
+                        d = loadAt<uint16_t>(block.bytes, k + i);
+                        break;
+                    case 4:
+                        d = loadAt<uint32_t>(block.bytes, k + i);
+                        break;
+                    default:
+                        break;
+                }
+                exact[i] = block.width == kRawWidth
+                               ? Exact{0, -1}
+                               : Exact{block.base + static_cast<int64_t>(d) * unit,
+                                       decimal ? block.scale : 0};
+            }
+        }
+        exact += take;
+        j += take;
     }
 }
 
@@ -222,8 +263,9 @@ void CompactColumn::sealOpenBlock() {
     int64_t ints[kBlock];
     Block block{nullptr, 0, kRawWidth, 0};
     int scale = lastScale_;
-    const bool exact = codec_ == ColumnCodec::Decimal ? decimalBlock(v, n, scale, ints)
-                                                      : millisecondBlock(v, n, ints);
+    const bool exact = knownIntegers(scale, ints) ||
+                       (codec_ == ColumnCodec::Decimal ? decimalBlock(v, n, scale, ints)
+                                                       : millisecondBlock(v, n, ints));
     if (exact) {
         int64_t low = ints[0];
         int64_t high = ints[0];
@@ -283,7 +325,54 @@ void CompactColumn::sealOpenBlock() {
     }
     blockFirst_.push_back(v[0]);
     blocks_.push_back(block);
-    tailSize_ = 0;
+    tail_.clear();
+    tailExact_.clear();
+}
+
+void CompactColumn::append(double value, Exact exact) {
+    if (tailExact_.size() < tail_.size()) {
+        tailExact_.resize(tail_.size(), Exact{0, -1});
+    }
+    tailExact_.push_back(exact);
+    tail_.push_back(value);
+}
+
+bool CompactColumn::knownIntegers(int& scale, int64_t* ints) const {
+    if (tailExact_.size() != kBlock) {
+        return false;
+    }
+    int largest = 0;
+    for (const Exact& e : tailExact_) {
+        if (e.scale < 0) {
+            return false;
+        }
+        largest = std::max(largest, e.scale);
+    }
+    for (size_t i = 0; i < kBlock; ++i) {
+        const Exact e = tailExact_[i];
+        int64_t m = e.integer;
+        // At the common scale the same rational number, so the same double, while it stays an
+        // exact integer.
+        for (int s = e.scale; s < largest; ++s) {
+            if (m > static_cast<int64_t>(kExactInteger) / 10 ||
+                m < -static_cast<int64_t>(kExactInteger) / 10) {
+                return false;
+            }
+            m *= 10;
+        }
+        ints[i] = m;
+    }
+    if (codec_ == ColumnCodec::Decimal) {
+        scale = largest;
+        while (scale > 0 &&
+               std::all_of(ints, ints + kBlock, [](int64_t m) { return m % 10 == 0; })) {
+            for (size_t i = 0; i < kBlock; ++i) {
+                ints[i] /= 10;
+            }
+            --scale;
+        }
+    }
+    return true;
 }
 
 CompactColumn CompactColumn::prefix(size_t blocks) const {
@@ -309,8 +398,16 @@ void CompactColumn::truncate(size_t count) {
         return;
     }
     while (blocks_.size() * kBlock > count) {
-        // Decoded into the open block: the values come back as they were appended.
-        read((blocks_.size() - 1) * kBlock, kBlock, tail_.data());
+        // Decoded into the open block: the values come back as they were appended. The block
+        // was sealed from the open block, which so has room for it: nothing is allocated.
+        tail_.resize(kBlock);
+        if (tailExact_.capacity() >= kBlock) {
+            tailExact_.resize(kBlock);
+            read((blocks_.size() - 1) * kBlock, kBlock, tail_.data(), tailExact_.data());
+        } else {
+            tailExact_.clear();
+            read((blocks_.size() - 1) * kBlock, kBlock, tail_.data());
+        }
         const Block& last = blocks_.back();
         Chunk& chunk = chunks_.back();
         const size_t bytes = size_t{last.width} * kBlock;
@@ -321,14 +418,16 @@ void CompactColumn::truncate(size_t count) {
         blocks_.pop_back();
         blockFirst_.pop_back();
     }
-    tailSize_ = count - blocks_.size() * kBlock;
+    tail_.resize(count - blocks_.size() * kBlock);
+    tailExact_.resize(std::min(tailExact_.size(), tail_.size()));
 }
 
 void CompactColumn::clear() {
     blocks_ = {};
     blockFirst_ = {};
     chunks_ = {};
-    tailSize_ = 0;
+    tail_ = {};
+    tailExact_ = {};
 }
 
 size_t CompactColumn::memoryBytes() const {

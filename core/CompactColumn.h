@@ -30,17 +30,34 @@ public:
     CompactColumn(CompactColumn&&) noexcept = default;
     CompactColumn& operator=(CompactColumn&&) noexcept = default;
 
-    size_t size() const { return blocks_.size() * kBlock + tailSize_; }
+    size_t size() const { return blocks_.size() * kBlock + tail_.size(); }
     bool empty() const { return size() == 0; }
     // The value at j < size().
     double at(size_t j) const;
     // Values [from, from + count) into out; from + count <= size().
     void read(size_t from, size_t count, double* out) const;
 
+    // A value with the integer it is held as: the decimal m of m / 10^scale, or the whole
+    // milliseconds of a time (scale 0); scale -1 when it is held as a double.
+    struct Exact {
+        int64_t integer;
+        int scale;
+    };
+    // The same, with each value's integer in exact.
+    void read(size_t from, size_t count, double* out, Exact* exact) const;
+
     // Appends one value. When its block is full, the caller may look at it (openBlock) and
     // must then seal it before the next append.
-    void append(double value) { tail_[tailSize_++] = value; }
-    bool openBlockFull() const { return tailSize_ == kBlock; }
+    void append(double value) {
+        if (!tailExact_.empty()) {
+            tailExact_.push_back({0, -1});
+        }
+        tail_.push_back(value);
+    }
+    // Appends a value read from a column of the same codec with its integer, which the block
+    // then takes without checking it again.
+    void append(double value, Exact exact);
+    bool openBlockFull() const { return tail_.size() == kBlock; }
     const double* openBlock() const { return tail_.data(); }
     void sealOpenBlock();
     // Back to the first `count` values (count <= size()), as after a failed append; the block
@@ -71,14 +88,18 @@ private:
     using Chunk = std::vector<uint8_t>;
 
     uint8_t* reserveBytes(size_t bytes);
+    // The integers of a full open block whose values all came with theirs, at one scale.
+    bool knownIntegers(int& scale, int64_t* ints) const;
     double decode(const Block& block, uint64_t d) const;
 
     ColumnCodec codec_;
     std::vector<Block> blocks_;
     std::vector<double> blockFirst_;
     std::vector<Chunk> chunks_;
-    std::array<double, kBlock> tail_{};
-    size_t tailSize_ = 0;
+    // The open block, which grows as it fills so that a column of few points stays small;
+    // its values' integers only while values come with theirs.
+    std::vector<double> tail_;
+    std::vector<Exact> tailExact_;
     int lastScale_ = 0;  // where the search for the next block's scale starts
 };
 

@@ -3,9 +3,12 @@
 #include "SeriesLodIndex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <numeric>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "TrendErrors.h"
 
@@ -20,6 +23,13 @@ struct MergeRun {
 
 void appendSealing(CompactColumn& column, double value) {
     column.append(value);
+    if (column.openBlockFull()) {
+        column.sealOpenBlock();
+    }
+}
+
+void appendSealing(CompactColumn& column, double value, CompactColumn::Exact exact) {
+    column.append(value, exact);
     if (column.openBlockFull()) {
         column.sealOpenBlock();
     }
@@ -47,17 +57,9 @@ size_t firstNotBefore(size_t from, size_t to, Before before) {
 
 }  // namespace
 
-void SeriesPoints::append(double value, bool isNull) {
-    const size_t j = values_.size();
-    if (isNull) {
-        nulls_.mark(j);
-    }
-    values_.append(value);
-    if (values_.openBlockFull()) {
-        const size_t block = j / CompactColumn::kBlock;
-        blocks_.addBlock(values_.openBlock(), nulls_.blockMask(block));
-        values_.sealOpenBlock();
-    }
+void SeriesPoints::sealBlock() {
+    blocks_.addBlock(values_.openBlock(), nulls_.blockMask(values_.sealedBlocks()));
+    values_.sealOpenBlock();
 }
 
 void SeriesPoints::truncate(size_t count) {
@@ -432,49 +434,94 @@ void TrendDataSet::mergeBlock(PointBlock& block) {
     // The merged columns are built beside the old ones, which change only when nothing more
     // can fail.
     const size_t keptRows = keptBlocks * kBlock;
-    // fromMain(values, nulls, first, count): a stretch of the old points; fromBlock(row): a row
-    // of the block.
-    auto merge = [&](const CompactColumn& values, const NullBits& nulls, auto fromMain,
-                     auto fromBlock) {
+    // The rows of one column in merged order, old points and block rows, each handed to
+    // sink(value, isNull, exact) with the integer it is held as, so that it is not checked again.
+    using Exact = CompactColumn::Exact;
+    auto merge = [&](const CompactColumn& values, const NullBits& nulls,
+                     const CompactColumn& blockValues, const NullBits& blockNulls, auto sink) {
+        double buffer[kBlock];
+        Exact exact[kBlock];
+        // Rows [from, from + count) of a column, in order.
+        auto stretch = [&](const CompactColumn& column, const NullBits& marks, size_t from,
+                           size_t count) {
+            size_t nextNull = marks.next(from);
+            for (size_t end = from + count; from < end;) {
+                const size_t take = std::min(end - from, kBlock - from % kBlock);
+                column.read(from, take, buffer, exact);
+                for (size_t r = 0; r < take; ++r, ++from) {
+                    const bool isNull = from == nextNull;
+                    if (isNull) {
+                        nextNull = marks.next(from + 1);
+                    }
+                    sink(buffer[r], isNull, exact[r]);
+                }
+            }
+        };
         size_t mainAt = keptRows;
         size_t blockAt = 0;
-        double buffer[kBlock];
         for (const MergeRun& run : runs) {
-            if (run.fromBlock) {
+            if (!run.fromBlock) {
+                stretch(values, nulls, mainAt, run.length);
+                mainAt += run.length;
+            } else if (sorted) {
+                stretch(blockValues, blockNulls, blockAt, run.length);
+                blockAt += run.length;
+            } else {
                 for (size_t r = 0; r < run.length; ++r) {
-                    fromBlock(blockRow(blockAt++));
-                }
-                continue;
-            }
-            size_t nextNull = nulls.next(mainAt);
-            for (size_t end = mainAt + run.length; mainAt < end;) {
-                const size_t take = std::min(end - mainAt, kBlock - mainAt % kBlock);
-                values.read(mainAt, take, buffer);
-                for (size_t r = 0; r < take; ++r, ++mainAt) {
-                    const bool isNull = mainAt == nextNull;
-                    if (isNull) {
-                        nextNull = nulls.next(mainAt + 1);
-                    }
-                    fromMain(buffer[r], isNull);
+                    const size_t row = blockRow(blockAt++);
+                    blockValues.read(row, 1, buffer, exact);
+                    sink(buffer[0], blockNulls.test(row), exact[0]);
                 }
             }
         }
     };
-    CompactColumn mergedTimes = times_.prefix(keptBlocks);
-    merge(
-        times_, NullBits(), [&](double x, bool) { appendSealing(mergedTimes, x); },
-        [&](size_t row) { appendSealing(mergedTimes, block.times_.at(row)); });
-    std::vector<SeriesPoints> mergedPoints;
-    mergedPoints.reserve(list_.size());
-    for (size_t s = 0; s < list_.size(); ++s) {
+    // Column by column, the columns shared out among the cores.
+    CompactColumn mergedTimes;
+    std::vector<SeriesPoints> mergedPoints(list_.size());
+    auto mergeColumn = [&](size_t c) {
+        if (c == 0) {
+            mergedTimes = times_.prefix(keptBlocks);
+            merge(times_, NullBits(), block.times_, NullBits(),
+                  [&](double x, bool, Exact e) { appendSealing(mergedTimes, x, e); });
+            return;
+        }
+        const size_t s = c - 1;
         const SeriesPoints& old = list_[s]->points_;
-        SeriesPoints merged = old.prefix(keptBlocks);
-        merge(
-            old.values(), old.nulls(), [&](double v, bool isNull) { merged.append(v, isNull); },
-            [&](size_t row) {
-                merged.append(block.values_[s].at(row), block.nulls_[s].test(row));
-            });
-        mergedPoints.push_back(std::move(merged));
+        SeriesPoints& merged = mergedPoints[s];
+        merged = old.prefix(keptBlocks);
+        merge(old.values(), old.nulls(), block.values_[s], block.nulls_[s],
+              [&](double v, bool isNull, Exact e) { merged.append(v, isNull, e); });
+    };
+    const size_t columns = list_.size() + 1;
+    const size_t threads = std::min<size_t>(columns, std::thread::hardware_concurrency());
+    std::vector<std::exception_ptr> failures(columns);
+    std::atomic<size_t> next{0};
+    auto mergeColumns = [&] {
+        for (size_t c = next++; c < columns; c = next++) {
+            try {
+                mergeColumn(c);
+            } catch (...) {
+                failures[c] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads);
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(mergeColumns);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers: the others take their columns
+        }
+    }
+    mergeColumns();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
     }
     times_ = std::move(mergedTimes);
     for (size_t s = 0; s < list_.size(); ++s) {

@@ -61,7 +61,25 @@ class TrendDataSet;
 class SeriesPoints {
 public:
     size_t size() const { return values_.size(); }
-    void append(double value, bool isNull);
+    void append(double value, bool isNull) {
+        if (isNull) {
+            nulls_.mark(values_.size());
+        }
+        values_.append(value);
+        if (values_.openBlockFull()) {
+            sealBlock();
+        }
+    }
+    // The same for a value read from another series with the integer it is held as.
+    void append(double value, bool isNull, CompactColumn::Exact exact) {
+        if (isNull) {
+            nulls_.mark(values_.size());
+        }
+        values_.append(value, exact);
+        if (values_.openBlockFull()) {
+            sealBlock();
+        }
+    }
     // Back to the first `count` points, after a failed append.
     void truncate(size_t count);
     // The points of the first `blocks` whole blocks.
@@ -74,6 +92,9 @@ public:
     const SeriesLodIndex& blocks() const { return blocks_; }
 
 private:
+    // Adds the full open block's extents to the index and seals it.
+    void sealBlock();
+
     CompactColumn values_{ColumnCodec::Decimal};
     NullBits nulls_;
     SeriesLodIndex blocks_;
