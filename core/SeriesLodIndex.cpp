@@ -10,53 +10,67 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Calls f(value) for every point of [from, to) that is not a null point, to <= Count().
+// Calls f(values, count) for the stretches of [from, to) between null points, in order;
+// to <= Count().
 template <typename F>
-void forEachDrawnValue(const TrendSeries& series, size_t from, size_t to, F f) {
+void forEachDrawnStretch(const TrendSeries& series, size_t from, size_t to, F f) {
     constexpr size_t kBlock = SeriesLodIndex::kBlock;
     double values[kBlock];
     size_t nextNull = series.nextNull(from);
     for (size_t j = from; j < to;) {
         const size_t take = std::min(to - j, kBlock - j % kBlock);
         series.readValues(j, take, values);
-        for (size_t k = 0; k < take; ++k) {
-            if (j + k == nextNull) {
-                nextNull = series.nextNull(j + k + 1);
-                continue;
+        size_t k = 0;
+        while (k < take) {
+            const size_t stop = nextNull < j + take ? nextNull - j : take;
+            if (stop > k) {
+                f(values + k, stop - k);
             }
-            f(values[k]);
+            k = stop;
+            if (k < take) {
+                ++k;  // the null point
+                nextNull = series.nextNull(j + k);
+            }
         }
         j += take;
     }
 }
 
-// Calls f(value) for every point of [from, to), to <= Count().
+// Calls f(values, count) for the stretches of [from, to), to <= Count().
 template <typename F>
-void forEachValue(const TrendSeries& series, size_t from, size_t to, F f) {
+void forEachStretch(const TrendSeries& series, size_t from, size_t to, F f) {
     constexpr size_t kBlock = SeriesLodIndex::kBlock;
     double values[kBlock];
     for (size_t j = from; j < to;) {
         const size_t take = std::min(to - j, kBlock - j % kBlock);
         series.readValues(j, take, values);
-        for (size_t k = 0; k < take; ++k) {
-            f(values[k]);
-        }
+        f(values, take);
         j += take;
     }
 }
 
+void extendBy(SeriesLodIndex::Extent& e, const double* v, size_t n) {
+    double low = e.low;
+    double high = e.high;
+    for (size_t k = 0; k < n; ++k) {
+        low = std::min(low, v[k]);
+        high = std::max(high, v[k]);
+    }
+    e.low = low;
+    e.high = high;
+    e.any = e.any || n > 0;
+}
+
 void scan(const TrendSeries& series, size_t from, size_t to, SeriesLodIndex::Extent& e) {
-    forEachDrawnValue(series, from, to, [&](double v) {
-        e.low = std::min(e.low, v);
-        e.high = std::max(e.high, v);
-        e.any = true;
-    });
+    forEachDrawnStretch(series, from, to, [&](const double* v, size_t n) { extendBy(e, v, n); });
 }
 
 void scanSum(const TrendSeries& series, size_t from, size_t to, SeriesLodIndex::Sum& s) {
-    forEachDrawnValue(series, from, to, [&](double v) {
-        s.sum += v;
-        ++s.count;
+    forEachDrawnStretch(series, from, to, [&](const double* v, size_t n) {
+        for (size_t k = 0; k < n; ++k) {
+            s.sum += v[k];
+        }
+        s.count += n;
     });
 }
 
@@ -196,11 +210,7 @@ SeriesLodIndex::Extent SeriesLodIndex::extentWithNulls(const TrendSeries& series
     Extent e{kInf, -kInf, false};
     to = std::min(to, series.Count());
     auto scanAll = [&](size_t a, size_t b) {
-        forEachValue(series, a, b, [&](double v) {
-            e.low = std::min(e.low, v);
-            e.high = std::max(e.high, v);
-            e.any = true;
-        });
+        forEachStretch(series, a, b, [&](const double* v, size_t n) { extendBy(e, v, n); });
     };
     if (from >= to) {
         return e;

@@ -21,6 +21,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include "BusyCursor.h"
 #include "ChartViewRules.h"
@@ -805,6 +806,14 @@ void TForm1::openFileFromDesktop(const QString& path) {
         opened = !problem;
     });
     if (opened) {
+        // The window is drawn first, so that a long read shows its progress in it.
+        QElapsedTimer waited;
+        waited.start();
+        while (isVisible() && windowHandle() != nullptr && !windowHandle()->isExposed() &&
+               waited.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        }
+        repaint();
         Button1Click(ui_->Button1);
     }
 }
