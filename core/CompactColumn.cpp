@@ -154,6 +154,58 @@ double CompactColumn::at(size_t j) const {
     }
 }
 
+void CompactColumn::extend(size_t from, size_t count, double& low, double& high) const {
+    const size_t end = from + count;
+    for (size_t j = from; j < end;) {
+        const size_t b = j / kBlock;
+        const size_t k = j % kBlock;
+        const size_t take = std::min(end - j, kBlock - k);
+        const Block* block = b < blocks_.size() ? &blocks_[b] : nullptr;
+        if (block == nullptr || block->width == kRawWidth) {
+            double values[kBlock];
+            const double* v = values;
+            if (block == nullptr) {
+                v = tail_.data() + k;
+            } else {
+                read(j, take, values);
+            }
+            for (size_t i = 0; i < take; ++i) {
+                low = std::min(low, v[i]);
+                high = std::max(high, v[i]);
+            }
+        } else {
+            // Dividing by a power of ten, or adding days, keeps the order of the integers.
+            uint64_t least = 0;
+            uint64_t most = 0;
+            auto span = [&](auto load) {
+                least = most = load(k);
+                for (size_t i = 1; i < take; ++i) {
+                    const uint64_t d = load(k + i);
+                    least = std::min(least, d);
+                    most = std::max(most, d);
+                }
+            };
+            const uint8_t* bytes = block->bytes;
+            switch (block->width) {
+                case 1:
+                    span([bytes](size_t i) { return uint64_t{bytes[i]}; });
+                    break;
+                case 2:
+                    span([bytes](size_t i) { return uint64_t{loadAt<uint16_t>(bytes, i)}; });
+                    break;
+                case 4:
+                    span([bytes](size_t i) { return uint64_t{loadAt<uint32_t>(bytes, i)}; });
+                    break;
+                default:
+                    break;
+            }
+            low = std::min(low, decode(*block, least));
+            high = std::max(high, decode(*block, most));
+        }
+        j += take;
+    }
+}
+
 void CompactColumn::read(size_t from, size_t count, double* out, Exact* exact) const {
     read(from, count, out);
     const size_t end = from + count;

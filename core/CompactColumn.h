@@ -34,6 +34,10 @@ public:
     bool empty() const { return size() == 0; }
     // The value at j < size().
     double at(size_t j) const;
+    // low := min(low, each value), high := max(high, each value) over values
+    // [from, from + count), in order; from + count <= size(). A block of integers is looked at
+    // as integers, and only its smallest and largest are read as values.
+    void extend(size_t from, size_t count, double& low, double& high) const;
     // Values [from, from + count) into out; from + count <= size().
     void read(size_t from, size_t count, double* out) const;
 

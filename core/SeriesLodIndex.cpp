@@ -10,67 +10,47 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Calls f(values, count) for the stretches of [from, to) between null points, in order;
+// Calls f(first, count) for the stretches of [from, to) between null points, in order;
 // to <= Count().
 template <typename F>
 void forEachDrawnStretch(const TrendSeries& series, size_t from, size_t to, F f) {
-    constexpr size_t kBlock = SeriesLodIndex::kBlock;
-    double values[kBlock];
     size_t nextNull = series.nextNull(from);
-    for (size_t j = from; j < to;) {
-        const size_t take = std::min(to - j, kBlock - j % kBlock);
-        series.readValues(j, take, values);
-        size_t k = 0;
-        while (k < take) {
-            const size_t stop = nextNull < j + take ? nextNull - j : take;
-            if (stop > k) {
-                f(values + k, stop - k);
-            }
-            k = stop;
-            if (k < take) {
-                ++k;  // the null point
-                nextNull = series.nextNull(j + k);
-            }
+    while (from < to) {
+        const size_t stop = std::min(nextNull, to);
+        if (stop > from) {
+            f(from, stop - from);
         }
-        j += take;
+        if (stop >= to) {
+            break;
+        }
+        from = stop + 1;  // past the null point
+        nextNull = series.nextNull(from);
     }
 }
 
-// Calls f(values, count) for the stretches of [from, to), to <= Count().
-template <typename F>
-void forEachStretch(const TrendSeries& series, size_t from, size_t to, F f) {
-    constexpr size_t kBlock = SeriesLodIndex::kBlock;
-    double values[kBlock];
-    for (size_t j = from; j < to;) {
-        const size_t take = std::min(to - j, kBlock - j % kBlock);
-        series.readValues(j, take, values);
-        f(values, take);
-        j += take;
-    }
-}
-
-void extendBy(SeriesLodIndex::Extent& e, const double* v, size_t n) {
-    double low = e.low;
-    double high = e.high;
-    for (size_t k = 0; k < n; ++k) {
-        low = std::min(low, v[k]);
-        high = std::max(high, v[k]);
-    }
-    e.low = low;
-    e.high = high;
-    e.any = e.any || n > 0;
+void extendBy(const TrendSeries& series, size_t from, size_t count, SeriesLodIndex::Extent& e) {
+    series.extendByValues(from, count, e.low, e.high);
+    e.any = e.any || count > 0;
 }
 
 void scan(const TrendSeries& series, size_t from, size_t to, SeriesLodIndex::Extent& e) {
-    forEachDrawnStretch(series, from, to, [&](const double* v, size_t n) { extendBy(e, v, n); });
+    forEachDrawnStretch(series, from, to,
+                        [&](size_t first, size_t count) { extendBy(series, first, count, e); });
 }
 
 void scanSum(const TrendSeries& series, size_t from, size_t to, SeriesLodIndex::Sum& s) {
-    forEachDrawnStretch(series, from, to, [&](const double* v, size_t n) {
-        for (size_t k = 0; k < n; ++k) {
-            s.sum += v[k];
+    constexpr size_t kBlock = SeriesLodIndex::kBlock;
+    double values[kBlock];
+    forEachDrawnStretch(series, from, to, [&](size_t first, size_t count) {
+        for (size_t end = first + count; first < end;) {
+            const size_t take = std::min(end - first, kBlock);
+            series.readValues(first, take, values);
+            for (size_t k = 0; k < take; ++k) {
+                s.sum += values[k];
+            }
+            s.count += take;
+            first += take;
         }
-        s.count += n;
     });
 }
 
@@ -209,9 +189,7 @@ SeriesLodIndex::Extent SeriesLodIndex::extentWithNulls(const TrendSeries& series
                                                        size_t to) const {
     Extent e{kInf, -kInf, false};
     to = std::min(to, series.Count());
-    auto scanAll = [&](size_t a, size_t b) {
-        forEachStretch(series, a, b, [&](const double* v, size_t n) { extendBy(e, v, n); });
-    };
+    auto scanAll = [&](size_t a, size_t b) { extendBy(series, a, b - a, e); };
     if (from >= to) {
         return e;
     }

@@ -107,6 +107,13 @@ void TrendSeries::readValues(size_t from, size_t count, double* out) const {
     points_.values().read(from, count, out);
 }
 
+void TrendSeries::extendByValues(size_t from, size_t count, double& low, double& high) const {
+    if (from > Count() || count > Count() - from) {
+        pointOutOfRange(from + count - 1, Count());
+    }
+    points_.values().extend(from, count, low, high);
+}
+
 void TrendSeries::clearPoints() {
     points_.clear();
     minY_ = std::numeric_limits<double>::infinity();

@@ -125,6 +125,8 @@ public:
     void readValues(size_t from, size_t count, double* out) const;
     // The first null point at or after from; NullBits::kNone when there is none.
     size_t nextNull(size_t from) const { return points_.nulls().next(from); }
+    // low and high widened to the values of points [from, from + count), null points taken in.
+    void extendByValues(size_t from, size_t count, double& low, double& high) const;
 
 private:
     friend class TrendDataSet;

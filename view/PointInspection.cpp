@@ -33,7 +33,20 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
 
 // Whether the drawn line of series passes within tolerance of (x, y), looking at the points
 // first..last and the line pieces that join them to their neighbours.
-bool lineNear(const TrendDataSet& data, const TrendSeries& series, const PlotPixels& plot,
+// The times of the points first - 2 .. last + 1 (as far as there are), read once for every
+// series looked at.
+struct NearbyTimes {
+    size_t from = 0;
+    std::vector<double> times;
+    NearbyTimes(const TrendDataSet& data, size_t first, size_t last) {
+        from = first > 1 ? first - 2 : 0;
+        times.resize(std::min(last + 2, data.Count()) - from);
+        data.times().read(from, times.size(), times.data());
+    }
+    double at(size_t j) const { return times[j - from]; }
+};
+
+bool lineNear(const NearbyTimes& times, const TrendSeries& series, const PlotPixels& plot,
               size_t first, size_t last, double x, double y, double tolerance, double joinLimit) {
     const AxisPixels& value = series.VertAxis == VertAxisSide::Right ? plot.right : plot.left;
     const size_t from = first > 0 ? first - 1 : 0;
@@ -41,13 +54,9 @@ bool lineNear(const TrendDataSet& data, const TrendSeries& series, const PlotPix
     if (from > to) {
         return false;
     }
-    // The points from..to and the one before them, read at once.
-    const size_t readFrom = from > 0 ? from - 1 : 0;
-    std::vector<double> times(to + 1 - readFrom);
     std::vector<double> values(to + 1 - from);
-    data.times().read(readFrom, times.size(), times.data());
     series.readValues(from, values.size(), values.data());
-    const auto timeAt = [&](size_t j) { return times[j - readFrom]; };
+    const auto timeAt = [&](size_t j) { return times.at(j); };
     size_t nextNull = series.nextNull(from);
     bool previousDrawn = false;
     double px = 0.0;
@@ -103,12 +112,13 @@ std::optional<SeriesHit> FindSeriesAt(const TrendViewState& state, const PlotPix
     // Without a point inside the band, the line piece across it may still pass near.
     const size_t from = first < times.size() ? first : times.size() - 1;
     const size_t to = end > from ? end - 1 : from;
+    const NearbyTimes nearby(data, from, to);
     for (size_t i = data.SeriesCount(); i-- > 0;) {
         const TrendSeries& series = data.Series(i);
         if (!series.Active || series.Count() != times.size()) {
             continue;
         }
-        if (lineNear(data, series, plot, from, to, x, y, tolerance, GapJoinLimitDays(state))) {
+        if (lineNear(nearby, series, plot, from, to, x, y, tolerance, GapJoinLimitDays(state))) {
             return SeriesHit{i, NearestPointIndex(times, plot.time.fromPixel(x))};
         }
     }
