@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "Mydatetimeunit.h"
 #include "NumberText.h"
 #include "PlatformPath.h"
+#include "RowBlockReader.h"
 #include "TextCodec.h"
 #include "TrendErrors.h"
 
@@ -117,32 +119,26 @@ void WriteSummary(std::FILE* out, const TrendDataSet& data, const std::string& t
     }
     buffer += "\r\n";
 
-    std::vector<std::span<const double>> columns;
-    for (size_t i = 0; i < m; ++i) {
-        columns.push_back(data.Series(i).values());
-        if (columns.back().size() < n) {
-            throw ListIndexError("series " + std::to_string(i) +
-                                 " holds fewer points than the first");
-        }
-    }
-    const std::span<const uint32_t> nulls =
-        m == 0 ? std::span<const uint32_t>() : data.Series(0).nullIndices();
-    size_t nextNull = 0;
+    RowBlockReader rows(data, n);
+    size_t nextNull = m == 0 ? NullBits::kNone : data.Series(0).nextNull(0);
     TimestampWriter timestamp;
-    const std::span<const TDateTime> times = data.times();
-    for (size_t j = 0; j < n; ++j) {
-        if (nextNull < nulls.size() && nulls[nextNull] == j) {
-            ++nextNull;
-            continue;
-        }
-        timestamp.append(buffer, times[j]);
-        for (size_t i = 0; i < m; ++i) {
-            buffer += ',';
-            AppendG(buffer, columns[i][j]);
-        }
-        buffer += "\r\n";
-        if (buffer.size() >= kFlushBytes) {
-            flush(out, buffer);
+    for (size_t from = 0; from < n; from += RowBlockReader::kBlock) {
+        const size_t count = std::min(RowBlockReader::kBlock, n - from);
+        rows.read(from, count);
+        for (size_t k = 0; k < count; ++k) {
+            if (from + k == nextNull) {
+                nextNull = data.Series(0).nextNull(nextNull + 1);
+                continue;
+            }
+            timestamp.append(buffer, rows.time(k));
+            for (size_t i = 0; i < m; ++i) {
+                buffer += ',';
+                AppendG(buffer, rows.value(i, k));
+            }
+            buffer += "\r\n";
+            if (buffer.size() >= kFlushBytes) {
+                flush(out, buffer);
+            }
         }
     }
     flush(out, buffer);

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 
 #include "BusyCursor.h"
@@ -421,6 +422,14 @@ void TForm1::openFileFromDesktop(const QString& path) {
         opened = !problem;
     });
     if (opened) {
+        // The window is drawn first, so that a long read shows its progress in it.
+        QElapsedTimer waited;
+        waited.start();
+        while (isVisible() && windowHandle() != nullptr && !windowHandle()->isExposed() &&
+               waited.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        }
+        repaint();
         Button1Click(ui_->Button1);
     }
 }
