@@ -255,7 +255,8 @@ TEST(TrendFileReader, OneTwoAndEightThreadsGiveTheSameDataSet) {
                 TrendFileReader reader(data);
                 reader.setReaderThreads(threads, rangeBytes);
                 SingleFileHooks hooks(path);
-                const LoadResult result = reader.load({decimation, kDefaultRowLimit, LoadMode::Read}, hooks);
+                const LoadResult result =
+                    reader.load({decimation, kDefaultRowLimit, LoadMode::Read}, hooks);
                 std::string error;
                 try {
                     result.rethrowError();
@@ -271,8 +272,8 @@ TEST(TrendFileReader, OneTwoAndEightThreadsGiveTheSameDataSet) {
                     EXPECT_EQ(error.empty(), path == good) << error;
                     continue;
                 }
-                const std::string what = path + " decimation " + std::to_string(decimation) + ", threads " +
-                                         std::to_string(threads) + ", ranges of " +
+                const std::string what = path + " decimation " + std::to_string(decimation) +
+                                         ", threads " + std::to_string(threads) + ", ranges of " +
                                          std::to_string(rangeBytes);
                 EXPECT_EQ(result.rowsAccepted, firstRows) << what;
                 EXPECT_EQ(error, firstError) << what;
