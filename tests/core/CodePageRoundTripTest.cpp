@@ -13,6 +13,7 @@
 #include "ScopedEnvironment.h"
 #include "SummaryWriter.h"
 #include "TextCodec.h"
+#include "TrendErrors.h"
 #include "TrendFileFixtures.h"
 
 using namespace trend;
@@ -193,6 +194,26 @@ TEST(CodePageRoundTrip, AShiftJisTitleWithABackslashByteNamesItsSummaryFolder) {
     EXPECT_EQ(
         headerBytes(fileBytes(location->fullPath)).title,
         headerBytes(fileBytes(JoinPath(fixtureFolder(), "japanese_titles_shift_jis.csv"))).title);
+}
+
+// A field that makes a row fail is shown in the message in its own letters.
+TEST(CodePageRoundTrip, AFailingShiftJisFieldIsNamedInItsLetters) {
+    TempFolder folder;
+    const std::string bytes = fileBytes(JoinPath(fixtureFolder(), kShiftJis)) +
+                              "2021/03/15 08:18:00,\x95\x73\x96\xbe,1,2,3\r\n";  // 不明
+    const std::string path = folder.write("Bad_Trend.csv", bytes);
+    TrendDataSet data;
+    TrendFileReader reader(data, RegionalSettings::cLocale(), TextCodec::of(CodePage::ShiftJis));
+    SingleFileHooks hooks(path);
+    const LoadResult result = reader.load({}, hooks);
+    try {
+        result.rethrowError();
+        ADD_FAILURE() << "loaded without an error";
+    } catch (const TrendReadError& error) {
+        EXPECT_NE(std::string(error.what()).find("line 8: '不明' is not a number"),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 }  // namespace
