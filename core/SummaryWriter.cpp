@@ -103,19 +103,20 @@ std::optional<SummaryLocation> SummaryLocationFor(const TrendDataSet& data,
     return location;
 }
 
-void WriteSummary(std::FILE* out, const TrendDataSet& data, const std::string& timeZoneText) {
+void WriteSummary(std::FILE* out, const TrendDataSet& data, const std::string& timeZoneText,
+                  const TextCodec& codec) {
     std::string buffer;
     buffer.reserve(kFlushBytes + 4096);
-    const std::string title = TextCodec::toSingleByte(data.DeviceTitle);
+    const std::string title = codec.encode(data.DeviceTitle);
     const size_t m = data.SeriesCount();
     const size_t n = m == 0 ? 0 : data.Series(0).Count();
     buffer += "Vantorix\r\n";
-    buffer += "Trend 1.1 " + TextCodec::toSingleByte(timeZoneText) + "\r\n";
+    buffer += "Trend 1.1 " + codec.encode(timeZoneText) + "\r\n";
     buffer += title + " " + FormatDateTime(kRowTimePattern, data.MinXValue()) + "\r\n";
     buffer += "date_time";
     for (size_t i = 0; i < m; ++i) {
         buffer += ',';
-        buffer += TextCodec::toSingleByte(data.Series(i).Title);
+        buffer += codec.encode(data.Series(i).Title);
     }
     buffer += "\r\n";
 
@@ -149,11 +150,11 @@ void WriteSummary(std::FILE* out, const TrendDataSet& data, const std::string& t
 }
 
 void SaveSummaryFile(const TrendDataSet& data, const SummaryLocation& location,
-                     const std::string& timeZoneText) {
+                     const std::string& timeZoneText, const TextCodec& codec) {
     CreateFolder(location.deviceFolder);
     CreateFolder(location.yearFolder);
-    WriteThroughTemporaryFile(location.fullPath,
-                              [&](std::FILE* out) { WriteSummary(out, data, timeZoneText); });
+    WriteThroughTemporaryFile(
+        location.fullPath, [&](std::FILE* out) { WriteSummary(out, data, timeZoneText, codec); });
 }
 
 }  // namespace trend

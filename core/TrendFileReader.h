@@ -124,7 +124,7 @@ class TrendFileReader {
 public:
     explicit TrendFileReader(TrendDataSet& data,
                              RegionalSettings regional = RegionalSettings::cLocale(),
-                             const TextCodec& codec = TextCodec::process());
+                             const TextCodec& codec = TextCodec::system());
 
     // Never throws for a failure inside a file: the result carries it, and what was read
     // before it stays in the data set.

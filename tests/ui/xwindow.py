@@ -160,9 +160,10 @@ def close_window(d, window):
     d.flush()
 
 
-def start_viewer(viewer, work, root=None, env=None):
+def start_viewer(viewer, work, root=None, env=None, args=(), stderr=None):
     """Copies the viewer into a program folder of its own below work, with a settings file
-    whose last data root is root, and starts it. Returns the process and the program folder."""
+    whose last data root is root, and starts it with args. Returns the process and the program
+    folder."""
     program = os.path.join(work, "program")
     os.makedirs(os.path.join(program, "SETUP"), exist_ok=True)
     copy = os.path.join(program, "TrendViewer")
@@ -170,5 +171,5 @@ def start_viewer(viewer, work, root=None, env=None):
     if root is not None:
         with open(os.path.join(program, "SETUP", "TrendViewer.ini"), "wb") as out:
             out.write(b"[SETUP]\r\nLASTPOSITION=" + os.fsencode(root) + b"\r\n")
-    child = subprocess.Popen([copy], cwd=program, env=env)
+    child = subprocess.Popen([copy, *args], cwd=program, env=env, stderr=stderr)
     return child, program
