@@ -4,6 +4,7 @@
 #include "LoadIntoView.h"
 #include "PlatformPath.h"
 #include "RunControl.h"
+#include "ViewHistory.h"
 
 namespace trend {
 namespace {
@@ -44,6 +45,11 @@ LoadClickOutcome RunLoadClick(TrendViewState& state, TrendFileReader& reader,
         outcome.result = LoadAndShow(state, reader, request, runHooks, regional, hooks.rowsRead);
     } catch (...) {
         outcome.error = std::current_exception();
+    }
+    if (request.mode == LoadMode::Read) {
+        StartViewHistory(state);  // the views of the data read before lead nowhere now
+    }
+    if (outcome.error) {
         return outcome;
     }
     const LoadResult& result = outcome.result;

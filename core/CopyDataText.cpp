@@ -4,6 +4,7 @@
 #include "NumberText.h"
 #include "TrendErrors.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace trend {
@@ -50,7 +51,8 @@ private:
 
 }  // namespace
 
-std::string CopyDataText(const TrendDataSet& data, const RegionalSettings& regional) {
+std::string CopyDataText(const TrendDataSet& data, const RegionalSettings& regional, size_t first,
+                         size_t end) {
     std::string text = "Date Time";
     const size_t m = data.SeriesCount();
     for (size_t i = 0; i < m; ++i) {
@@ -61,19 +63,23 @@ std::string CopyDataText(const TrendDataSet& data, const RegionalSettings& regio
     if (m == 0) {
         return text;
     }
-    const TrendSeries& first = data.Series(0);
-    const size_t n = first.Count();
+    const TrendSeries& firstSeries = data.Series(0);
+    const size_t n = firstSeries.Count();
     for (size_t i = 1; i < m; ++i) {
         if (data.Series(i).Count() < n) {
             throw ListIndexError("series " + std::to_string(i) +
                                  " holds fewer points than the first");
         }
     }
-    const auto nulls = first.nullIndices();
-    size_t nextNull = 0;
+    const auto nulls = firstSeries.nullIndices();
+    const size_t stop = std::min(end, n);
+    size_t nextNull =
+        static_cast<size_t>(std::lower_bound(nulls.begin(), nulls.end(), first) - nulls.begin());
     RowTimeTexts times(regional);
-    text.reserve(text.size() + n * (m * 8 + 24));
-    for (size_t j = 0; j < n; ++j) {
+    if (first < stop) {
+        text.reserve(text.size() + (stop - first) * (m * 8 + 24));
+    }
+    for (size_t j = first; j < stop; ++j) {
         if (nextNull < nulls.size() && nulls[nextNull] == j) {
             ++nextNull;
             continue;
