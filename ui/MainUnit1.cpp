@@ -1,5 +1,6 @@
 #include "MainUnit1.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -13,10 +14,16 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "AtomicFile.h"
 #include "BusyCursor.h"
+#include "ChartKeysWindow.h"
+#include "ChartVectorPicture.h"
 #include "ChartViewRules.h"
 #include "CopyDataText.h"
 #include "CursorReadout.h"
@@ -24,6 +31,7 @@
 #include "ExternalViewer.h"
 #include "FileFromDesktop.h"
 #include "MainFormMirror.h"
+#include "MessageText.h"
 #include "Mydatetimeunit.h"
 #include "PlatformPath.h"
 #include "PointInspection.h"
@@ -31,8 +39,11 @@
 #include "SummaryWriter.h"
 #include "TrendAnalisysForm.h"
 #include "TrendChart.h"
+#include "TrendErrors.h"
 #include "ValueAxisRules.h"
 #include "Versionunit.h"
+#include "ViewHistory.h"
+#include "VisibleWindowText.h"
 #include "ui_MainUnit1.h"
 
 namespace trend {
@@ -76,6 +87,18 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
         QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok | QMessageBox::Cancel,
                         owner);
         return box.exec() == QMessageBox::Ok;
+    };
+    choosePicturePath = [](QWidget* owner, const QString& folder) -> std::optional<QString> {
+        QFileDialog dialog(owner, QStringLiteral("Save the chart"), folder);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters({QStringLiteral("PNG picture (*.png)"),
+                               QStringLiteral("PDF document (*.pdf)"),
+                               QStringLiteral("SVG drawing (*.svg)")});
+        dialog.setDefaultSuffix(QStringLiteral("png"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return std::nullopt;
+        }
+        return dialog.selectedFiles().first();
     };
     startUp();
     connectHandlers();
@@ -331,6 +354,7 @@ void TForm1::Edit1Click() {
 void TForm1::RadioGroup1Click() {
     RunHandler(this, [&] {
         const BusyCursor busy;
+        NoteViewChange(state_);
         state_.hScaleIndex = ui_->RadioGroup1->ItemIndex();
         ApplyTimePreset(state_);
         replotChart();
@@ -338,6 +362,7 @@ void TForm1::RadioGroup1Click() {
 }
 
 void TForm1::Chart1Zoom() {
+    NoteViewChange(state_);  // the state still holds the axes from before the zoom
     ui_->Chart1->readAxes(state_);
     ClearPresetsAfterZoom(state_);
     const QSignalBlocker blocker(ui_->RadioGroup1);
@@ -450,10 +475,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::BackButton || event->button() == Qt::ForwardButton) {
+        event->accept();
+        FormViewStep(event->button() == Qt::BackButton);
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void TForm1::RadioGroup2Click(QObject* sender) {
     RunHandler(this, [&] {
         const BusyCursor busy;
         const int tag = tagOf(sender);
+        NoteViewChange(state_);
         VScaleIndex(state_, tag) = static_cast<TRadioGroup*>(sender)->ItemIndex();
         ApplyValuePreset(state_, tag);
         replotChart();
@@ -463,6 +498,7 @@ void TForm1::RadioGroup2Click(QObject* sender) {
 void TForm1::Button2Click(QObject* sender) {
     RunHandler(this, [&] {
         const BusyCursor busy;
+        NoteViewChange(state_);
         CenterValueAxis(state_, tagOf(sender));
         replotChart();
     });
@@ -474,6 +510,7 @@ void TForm1::Button8Click(QObject* sender) {
 
 void TForm1::Button9Click() {
     RunHandler(this, [&] {
+        NoteViewChange(state_);
         ApplyTypedLimits(state_, 0, state_.leftTopText, state_.leftBottomText, regional_);
         mirrorView();
     });
@@ -481,6 +518,7 @@ void TForm1::Button9Click() {
 
 void TForm1::Button10Click() {
     RunHandler(this, [&] {
+        NoteViewChange(state_);
         ApplyTypedLimits(state_, 1, state_.rightTopText, state_.rightBottomText, regional_);
         mirrorView();
     });
@@ -542,14 +580,19 @@ bool TForm1::Chart1ClickSeries(QMouseEvent* event) {
     return menuOpened;
 }
 
+QPixmap TForm1::chartAndValuesPicture() {
+    const QRect chartArea(ui_->Chart1->mapTo(this, QPoint()), ui_->Chart1->size());
+    const QSize size(ui_->Chart1->width() + ui_->Panel7->width() + 2, ui_->Chart1->height() + 2);
+    QPixmap picture(size);
+    picture.fill(palette().window().color());
+    render(&picture, QPoint(), QRegion(QRect(chartArea.topLeft(), size)));
+    return picture;
+}
+
 void TForm1::Button5Click() {
     RunHandler(this, [&] {
-        const QRect chartArea(ui_->Chart1->mapTo(this, QPoint()), ui_->Chart1->size());
-        const QSize size(ui_->Chart1->width() + ui_->Panel7->width() + 2,
-                         ui_->Chart1->height() + 2);
-        QPixmap picture(size);
-        picture.fill(palette().window().color());
-        render(&picture, QPoint(), QRegion(QRect(chartArea.topLeft(), size)));
+        const QPixmap picture = chartAndValuesPicture();
+        const QSize size = picture.size();
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (picture.isNull() || clipboard == nullptr) {
             QMessageBox::information(this, QString(),
@@ -671,6 +714,92 @@ void TForm1::showCursors() {
                                       ? ReadCursors(state_.data, state_.cursors, regional_)
                                       : CursorReadout{};
     ui_->Chart1->showCursors(state_.cursors, readout);
+}
+
+void TForm1::Chart1MouseWheel(QPointF at, double notches, Qt::KeyboardModifiers modifiers) {
+    RunHandler(this, [&] {
+        const PlotPixels pixels = ui_->Chart1->plotPixels();
+        ZoomAxis axis = ZoomAxis::Time;
+        double value = pixels.time.fromPixel(at.x());
+        if ((modifiers & Qt::ControlModifier) != 0) {
+            axis = ZoomAxis::Left;
+            value = pixels.left.fromPixel(at.y());
+        } else if ((modifiers & Qt::ShiftModifier) != 0) {
+            axis = ZoomAxis::Right;
+            value = pixels.right.fromPixel(at.y());
+        }
+        NoteViewChange(state_);
+        WheelZoom(state_, axis, value, notches);
+        mirrorView();
+    });
+}
+
+void TForm1::Chart1KeyDown(ChartKey key) {
+    RunHandler(this, [&] {
+        NoteViewChange(state_);
+        PressChartKey(state_, key);
+        mirrorView();
+    });
+}
+
+void TForm1::FormViewStep(bool back) {
+    RunHandler(this, [&] {
+        if (back ? StepViewBack(state_) : StepViewForward(state_)) {
+            mirrorView();
+        }
+    });
+}
+
+void TForm1::CopyVisibleWindow() {
+    RunHandler(this, [&] {
+        const BusyCursor busy;
+        QGuiApplication::clipboard()->setText(toQ(VisibleWindowText(state_, regional_)));
+    });
+}
+
+void TForm1::SaveChartPicture() {
+    RunHandler(this, [&] {
+        const QString firstFolder =
+            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        const auto chosen =
+            choosePicturePath(this, toQ(pictureFolders_.folderFor(fromQ(firstFolder))));
+        if (!chosen || chosen->isEmpty()) {
+            return;
+        }
+        const std::string path = fromQ(*chosen);
+        const std::optional<PictureKind> kind = PictureKindOf(path);
+        if (!kind) {
+            throw WriteError(UnknownPictureKindText(path));
+        }
+        const BusyCursor busy;
+        QByteArray bytes;
+        if (*kind == PictureKind::Png) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (!chartAndValuesPicture().save(&buffer, "PNG")) {
+                throw WriteError(ShownText(path) + ": the picture could not be made");
+            }
+        } else {
+            bytes = ChartVectorPicture(
+                *ui_->Chart1, *kind == PictureKind::Pdf ? VectorFormat::Pdf : VectorFormat::Svg);
+        }
+        WriteThroughTemporaryFile(path, [&](std::FILE* out) {
+            if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out) !=
+                static_cast<size_t>(bytes.size())) {
+                throw WriteError(std::strerror(errno));
+            }
+        });
+        pictureFolders_.saved(path);
+    });
+}
+
+void TForm1::ShowChartKeys() {
+    if (chartKeys_ == nullptr) {
+        chartKeys_ = new ChartKeysWindow(this);
+    }
+    chartKeys_->show();
+    chartKeys_->raise();
+    chartKeys_->activateWindow();
 }
 
 }  // namespace trend
