@@ -6,7 +6,8 @@ titled with underscores, is given to the viewer on its command line and then
   legend draws the underscores of its titles;
 - the wheel over the plot zooms the time window about the pointer (read from the rows that
   Ctrl+Shift+C copies) and changes the labels at the window's ends; Backspace steps back to
-  the same labels, the mouse's forward button forward again;
+  the same labels, the mouse's forward button forward again; Ctrl + wheel and Shift + wheel
+  zoom the left and the right value axis;
 - Right, Left and Home on the chart (after a click gives it the focus) move the window; "+",
   "-", Backspace and Left typed into a limit box stay in the box;
 - Ctrl+S saves a PNG as large as "Copy Bitmap"'s picture, an SVG and a PDF through the save
@@ -190,6 +191,25 @@ def main():
         if copied_rows(d, window) != zoomed_rows:
             fail("the forward button and Shift+Backspace did not step forward to the zoom")
         print("history: Backspace twice gave the labels back, forward twice the zoom")
+
+        # Ctrl + wheel zooms the left value axis, Shift + wheel the right one: their tick labels
+        # change, and only theirs; Backspace brings them back.
+        shown = grab(window, WIDTH, HEIGHT)
+        left_labels = (CHART_REGION[0] + 15, top, left - 1, bottom)
+        right_labels = (right + 2, top, CHART_REGION[2] - 1, bottom)
+        for modifier, changed, kept in (("Control_L", left_labels, right_labels),
+                                        ("Shift_L", right_labels, left_labels)):
+            wheel(d, window, (at_x, (top + bottom) // 2), 1, [modifier])
+            after = grab(window, WIDTH, HEIGHT)
+            if (area_pixels(after, WIDTH, changed) == area_pixels(shown, WIDTH, changed)
+                    or area_pixels(after, WIDTH, kept) != area_pixels(shown, WIDTH, kept)):
+                write_png(prefix + "-value-wheel.png", after, WIDTH, HEIGHT)
+                fail(f"{modifier} + wheel did not zoom its value axis alone")
+            press_key(d, "BackSpace")
+            if area_pixels(grab(window, WIDTH, HEIGHT), WIDTH, changed) != area_pixels(
+                    shown, WIDTH, changed):
+                fail(f"Backspace did not undo {modifier} + wheel")
+        print("value axes: Ctrl + wheel the left one, Shift + wheel the right one")
 
         # The chart's keys, after a click on its title gives it the focus.
         click(d, window, ((left + right) // 2, CHART_REGION[1] + 10))
