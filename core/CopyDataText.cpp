@@ -2,8 +2,10 @@
 
 #include "Mydatetimeunit.h"
 #include "NumberText.h"
+#include "RowBlockReader.h"
 #include "TrendErrors.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace trend {
@@ -50,7 +52,8 @@ private:
 
 }  // namespace
 
-std::string CopyDataText(const TrendDataSet& data, const RegionalSettings& regional) {
+std::string CopyDataText(const TrendDataSet& data, const RegionalSettings& regional, size_t first,
+                         size_t end) {
     std::string text = "Date Time";
     const size_t m = data.SeriesCount();
     for (size_t i = 0; i < m; ++i) {
@@ -61,29 +64,30 @@ std::string CopyDataText(const TrendDataSet& data, const RegionalSettings& regio
     if (m == 0) {
         return text;
     }
-    const TrendSeries& first = data.Series(0);
-    const size_t n = first.Count();
-    for (size_t i = 1; i < m; ++i) {
-        if (data.Series(i).Count() < n) {
-            throw ListIndexError("series " + std::to_string(i) +
-                                 " holds fewer points than the first");
-        }
-    }
-    const auto nulls = first.nullIndices();
-    size_t nextNull = 0;
+    const TrendSeries& firstSeries = data.Series(0);
+    const size_t n = firstSeries.Count();
+    const size_t stop = std::min(end, n);
+    RowBlockReader rows(data, n);
+    size_t nextNull = firstSeries.nextNull(first);
     RowTimeTexts times(regional);
-    text.reserve(text.size() + n * (m * 8 + 24));
-    for (size_t j = 0; j < n; ++j) {
-        if (nextNull < nulls.size() && nulls[nextNull] == j) {
-            ++nextNull;
-            continue;
+    if (first < stop) {
+        text.reserve(text.size() + (stop - first) * (m * 8 + 24));
+    }
+    for (size_t from = first; from < stop; from += RowBlockReader::kBlock) {
+        const size_t count = std::min(RowBlockReader::kBlock, stop - from);
+        rows.read(from, count);
+        for (size_t k = 0; k < count; ++k) {
+            if (from + k == nextNull) {
+                nextNull = firstSeries.nextNull(nextNull + 1);
+                continue;
+            }
+            times.append(text, rows.time(k));
+            for (size_t i = 0; i < m; ++i) {
+                text += '\t';
+                AppendFloatToStr(text, rows.value(i, k), regional);
+            }
+            text += "\r\n";
         }
-        times.append(text, data.XValue(j));
-        for (size_t i = 0; i < m; ++i) {
-            text += '\t';
-            AppendFloatToStr(text, data.Series(i).values()[j], regional);
-        }
-        text += "\r\n";
     }
     return text;
 }

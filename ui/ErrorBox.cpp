@@ -25,4 +25,25 @@ void ShowErrorBox(QWidget* parent, const QString& text) {
     currentBox()(parent, text);
 }
 
+void ShowErrorLines(QWidget* parent, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    if (!text.empty()) {
+        ShowErrorBox(parent, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+}
+
+void PrintDroppedError(const std::exception_ptr& error) {
+    if (!error) {
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+}
+
 }  // namespace trend

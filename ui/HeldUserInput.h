@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
+#include <optional>
+#include <string>
+
+#include "BusyCursor.h"
+#include "Mycreateprocess.h"
 
 namespace trend {
 
@@ -15,5 +21,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// A launch ("Edit", "Open Folder") that waits for its program while the window keeps painting,
+// under the busy cursor and with user input held; the wait ends early once stop is set (a close
+// request). What the launch returns: its failure message.
+template <typename Launch>
+std::optional<std::string> LaunchWhilePainting(Launch&& launch, const bool& stop) {
+    const BusyCursor busy;
+    const HeldUserInput held;
+    return launch([&stop] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return !stop;
+    });
+}
 
 }  // namespace trend

@@ -4,26 +4,24 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QListView>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <cstdio>
 
 #include "BusyCursor.h"
+#include "ChartPictures.h"
 #include "ChartViewRules.h"
 #include "CopyDataText.h"
 #include "CursorReadout.h"
+#include "DesktopDrop.h"
 #include "ErrorBox.h"
 #include "ExternalViewer.h"
 #include "FileFromDesktop.h"
+#include "FormDialogs.h"
 #include "HeldUserInput.h"
 #include "MainFormMirror.h"
 #include "Mydatetimeunit.h"
@@ -37,6 +35,7 @@
 #include "TrendChart.h"
 #include "ValueAxisRules.h"
 #include "Versionunit.h"
+#include "ViewHistory.h"
 #include "ui_MainUnit1.h"
 
 namespace trend {
@@ -44,24 +43,6 @@ namespace {
 
 int tagOf(const QObject* sender) {
     return sender != nullptr ? sender->property("tag").toInt() : 0;
-}
-
-// The first local file of a drag (path bytes), empty when it carries none.
-std::string draggedFile(const QMimeData* data) {
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) {
-            return pathFromUrl(url);
-        }
-    }
-    return {};
-}
-
-std::string joinedLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += (text.empty() ? "" : "\n") + line;
-    }
-    return text;
 }
 
 }  // namespace
@@ -76,39 +57,23 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
       folders_(ProgramFolders::ForProgram(pathFromQ(programFile), UserFolders::FromEnvironment())),
       setupFiles_(SetupFiles::InFolder(folders_.setupFolder(), pathFromQ(programFile))),
       escape_(this) {
-    chooseFolder = [](QWidget* owner) -> std::optional<QString> {
-        const QString folder =
-            QFileDialog::getExistingDirectory(owner, QStringLiteral("Select Folder"));
-        if (folder.isEmpty()) {
-            return std::nullopt;
-        }
-        return folder;
-    };
-    confirmSave = [](QWidget* owner, const QString& text) {
-        QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok | QMessageBox::Cancel,
-                        owner);
-        return box.exec() == QMessageBox::Ok;
-    };
+    chooseFolder = AskForFolder;
+    confirmSave = AskToSave;
+    choosePicturePath = AskForPicturePath;
     startUp();
     connectHandlers();
     connectChart();
-    // A file dropped anywhere on the window is read; the edits pass drops on to it.
-    setAcceptDrops(true);
-    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
-        edit->setAcceptDrops(false);
-    }
     mirrorBrowser();
     mirrorTopBar();
     mirrorView();
-    if (!startUpProblems_.empty()) {
-        // Said once the window is up, over it.
-        QMetaObject::invokeMethod(
-            this, [this] { ShowErrorBox(this, toQ(joinedLines(startUpProblems_))); },
-            Qt::QueuedConnection);
-    }
+    QMetaObject::invokeMethod(  // once the window is up, over it
+        this, [this] { ShowErrorLines(this, setupFiles_.problemsAtStart()); },
+        Qt::QueuedConnection);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    delete ui_->ComboBox1;  // its list reads the history, which goes before the widgets do
+}
 
 TrendChart& TForm1::chart() {
     return *ui_->Chart1;
@@ -128,21 +93,14 @@ void TForm1::startUp() {
     setMinimumSize(873, 701);
     menus_ = CreateWindowMenus(this);
     SetUpFormWidgets(*ui_);
-    // The history is shown from where it lies; the box never measures all its entries.
-    ui_->ComboBox1->setModel(new RootHistoryModel(browser_.rootBox.Items, ui_->ComboBox1));
-    ui_->ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (auto* list = qobject_cast<QListView*>(ui_->ComboBox1->view())) {
-        list->setUniformItemSizes(true);
-    }
+    ShowHistoryInBox(ui_->ComboBox1, browser_.rootBox.Items);
     ui_->Chart1->setRegional(regional_);
     // The program folder, with its trailing delimiter; RaDuvav and SETUP beside it, or in the
     // user's folders when it cannot be written.
     programFolder_ = QFileInfo(programFile_).absolutePath() + QChar(QLatin1Char(kPathDelimiter));
     folders_.Create();
     summaryFolder_ = pathToQ(folders_.summaryFolder());
-    if (auto problem = setupFiles_.LoadFolderHistory(browser_.rootBox)) {
-        startUpProblems_.push_back(*problem);
-    }
+    setupFiles_.LoadFolderHistory(browser_.rootBox);
     setWindowTitle(QFileInfo(programFile_).completeBaseName());
     browser_.ChooseDefaultRoot();
     // The history offers the summary folder as "RaDuvav" where it lies beside the program, and
@@ -155,9 +113,7 @@ void TForm1::startUp() {
     // The release label: a fixed text naming the release line, which the build number beside
     // it does not.
     ui_->Label12->setText(QStringLiteral("Beta Test 1.2"));
-    if (auto problem = setupFiles_.ReadSettings(browser_.rootBox)) {
-        startUpProblems_.push_back(*problem);
-    }
+    setupFiles_.ReadSettings(browser_.rootBox);
     browser_.listDevicesOfRootText();
 }
 
@@ -214,17 +170,9 @@ LoadClickHooks TForm1::loadHooks() {
     };
     hooks.refreshInterval = [this] { return decimation_.filesBetweenRefreshes(); };
     hooks.refreshWindow = [this](const RunProgress& progress) { refreshDuringRun(progress); };
-    // A long file shows the rows read so far, painted at once: the load takes no other
-    // events while a file is read.
-    auto sinceStart = std::make_shared<QElapsedTimer>();
-    sinceStart->start();
-    hooks.rowsRead = [this, sinceStart, shownAt = qint64{0}](size_t rows) mutable {
-        const qint64 now = sinceStart->elapsed();
-        if (now >= 500 && now - shownAt >= 100) {
-            shownAt = now;
-            showLoadStatus(QStringLiteral("%1 rows read").arg(rows));
-        }
-    };
+    // The load takes no other events while a file is read: its progress is painted at once.
+    hooks.rowsRead = ThrottledRowsRead(
+        [this](size_t rows) { showLoadStatus(QStringLiteral("%1 rows read").arg(rows)); });
     return hooks;
 }
 
@@ -335,32 +283,24 @@ void TForm1::PopupMenu1Popup() {
 }
 
 void TForm1::OpenFolder1Click() {
-    launchAndWait(&OpenInFileBrowser);
+    launchForEntry(OpenInFileBrowser);
 }
 
 void TForm1::Edit1Click() {
-    launchAndWait(&OpenInTextEditor);
+    launchForEntry(OpenInTextEditor);
 }
 
-void TForm1::launchAndWait(std::optional<std::string> (*launch)(FolderBrowser&,
-                                                                const WhileWaiting&)) {
+void TForm1::launchForEntry(std::optional<std::string> (*launch)(FolderBrowser&,
+                                                                 const WhileWaiting&)) {
     if (runInProgress_) {
         return;
     }
     RunHandler(this, [&] {
-        std::optional<std::string> failure;
-        {
-            const BusyCursor busy;
-            const HeldUserInput held;
-            runInProgress_ = true;
-            // The window paints meanwhile and a close request ends the wait; clicks and keys
-            // are dropped until the end.
-            failure = launch(browser_, [this] {
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
-                return !closeRequested_;
-            });
-            runInProgress_ = false;
-        }
+        runInProgress_ = true;
+        const auto failure = LaunchWhilePainting(
+            [&](const WhileWaiting& whileWaiting) { return launch(browser_, whileWaiting); },
+            closeRequested_);
+        runInProgress_ = false;
         mirrorBrowser();
         if (closeRequested_) {
             closeAfterCommand(nullptr);
@@ -375,6 +315,7 @@ void TForm1::launchAndWait(std::optional<std::string> (*launch)(FolderBrowser&,
 void TForm1::RadioGroup1Click() {
     RunHandler(this, [&] {
         const BusyCursor busy;
+        NoteViewChange(state_);
         state_.hScaleIndex = ui_->RadioGroup1->ItemIndex();
         ApplyTimePreset(state_);
         replotChart();
@@ -382,6 +323,7 @@ void TForm1::RadioGroup1Click() {
 }
 
 void TForm1::Chart1Zoom() {
+    NoteViewChange(state_);  // the state still holds the axes from before the zoom
     ui_->Chart1->readAxes(state_);
     ClearPresetsAfterZoom(state_);
     const QSignalBlocker blocker(ui_->RadioGroup1);
@@ -441,15 +383,11 @@ void TForm1::FormClose() {
     closed_ = true;
     browser_.rootBox.Text = pathFromQ(ui_->ComboBox1->currentText());
     const SaveOnCloseResult result = setupFiles_.saveOnClose(browser_.rootBox);
-    if (!result.problems.empty()) {
-        ShowErrorBox(this, toQ(joinedLines(result.problems)));
-    }
+    ShowErrorLines(this, result.problems);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (runInProgress_) {
-        // The command stops at its next look (a run after the file it reads), then the window
-        // closes as usual.
+    if (runInProgress_) {  // the command stops at its next look, then the window closes
         closeRequested_ = true;
         event->ignore();
         return;
@@ -459,14 +397,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::closeAfterCommand(std::exception_ptr error) {
-    if (error) {
-        // No box holds up the close the user asked for; the error goes to standard error.
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-        }
-    }
+    PrintDroppedError(error);
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
@@ -484,18 +415,21 @@ void TForm1::openFileFromDesktop(const std::string& path) {
         opened = !problem;
     });
     if (opened) {
+        // The window is drawn first, so that a long read shows its progress in it.
+        WaitUntilExposed(*this, 2000);
+        repaint();
         Button1Click(ui_->Button1);
     }
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!runInProgress_ && !draggedFile(event->mimeData()).empty()) {
+    if (!runInProgress_ && !DraggedLocalFile(event->mimeData()).empty()) {
         event->acceptProposedAction();
     }
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    const std::string file = draggedFile(event->mimeData());
+    const std::string file = DraggedLocalFile(event->mimeData());
     if (file.empty()) {
         return;
     }
@@ -513,10 +447,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::BackButton || event->button() == Qt::ForwardButton) {
+        event->accept();
+        FormViewStep(event->button() == Qt::BackButton);
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void TForm1::RadioGroup2Click(QObject* sender) {
     RunHandler(this, [&] {
         const BusyCursor busy;
         const int tag = tagOf(sender);
+        NoteViewChange(state_);
         VScaleIndex(state_, tag) = static_cast<TRadioGroup*>(sender)->ItemIndex();
         ApplyValuePreset(state_, tag);
         replotChart();
@@ -526,6 +470,7 @@ void TForm1::RadioGroup2Click(QObject* sender) {
 void TForm1::Button2Click(QObject* sender) {
     RunHandler(this, [&] {
         const BusyCursor busy;
+        NoteViewChange(state_);
         CenterValueAxis(state_, tagOf(sender));
         replotChart();
     });
@@ -536,15 +481,17 @@ void TForm1::Button8Click(QObject* sender) {
 }
 
 void TForm1::Button9Click() {
-    RunHandler(this, [&] {
-        ApplyTypedLimits(state_, 0, state_.leftTopText, state_.leftBottomText, regional_);
-        mirrorView();
-    });
+    applyTypedLimits(0, state_.leftTopText, state_.leftBottomText);
 }
 
 void TForm1::Button10Click() {
+    applyTypedLimits(1, state_.rightTopText, state_.rightBottomText);
+}
+
+void TForm1::applyTypedLimits(int axis, const std::string& top, const std::string& bottom) {
     RunHandler(this, [&] {
-        ApplyTypedLimits(state_, 1, state_.rightTopText, state_.rightBottomText, regional_);
+        NoteViewChange(state_);
+        ApplyTypedLimits(state_, axis, top, bottom, regional_);
         mirrorView();
     });
 }
@@ -605,26 +552,12 @@ bool TForm1::Chart1ClickSeries(QMouseEvent* event) {
     return menuOpened;
 }
 
+QPixmap TForm1::chartAndValuesPicture() {
+    return ChartAndValuesPicture(*this, *ui_->Chart1, *ui_->Panel7);
+}
+
 void TForm1::Button5Click() {
-    RunHandler(this, [&] {
-        const QRect chartArea(ui_->Chart1->mapTo(this, QPoint()), ui_->Chart1->size());
-        const QSize size(ui_->Chart1->width() + ui_->Panel7->width() + 2,
-                         ui_->Chart1->height() + 2);
-        QPixmap picture(size);
-        picture.fill(palette().window().color());
-        render(&picture, QPoint(), QRegion(QRect(chartArea.topLeft(), size)));
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        if (picture.isNull() || clipboard == nullptr) {
-            QMessageBox::information(this, QString(),
-                                     QStringLiteral("Failed to copy image to clipboard!"));
-            return;
-        }
-        clipboard->setPixmap(picture);
-        if (clipboard->pixmap().size() != size) {
-            QMessageBox::information(this, QString(),
-                                     QStringLiteral("Failed to copy image to clipboard!"));
-        }
-    });
+    RunHandler(this, [&] { CopyPictureToClipboard(this, chartAndValuesPicture()); });
 }
 
 void TForm1::Button6Click() {

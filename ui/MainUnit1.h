@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ChartNavigation.h"
+#include "ChartPictureFile.h"
 #include "DecimationControls.h"
 #include "EscapeKeyWatch.h"
 #include "FolderBrowser.h"
@@ -32,6 +34,7 @@ class QFileSystemWatcher;
 class QTimer;
 class QKeyEvent;
 class QMouseEvent;
+class QPixmap;
 
 namespace trend {
 
@@ -67,6 +70,9 @@ public:
     std::function<std::optional<QString>(QWidget*)> chooseFolder;
     // The confirmation of "save to RaDuvav": true for OK. Tests put their own answer in its place.
     std::function<bool(QWidget*, const QString& text)> confirmSave;
+    // The save dialog of Ctrl+S, opened in folder: the path chosen, or nothing when cancelled.
+    // Tests put their own choice in its place.
+    std::function<std::optional<QString>(QWidget*, const QString& folder)> choosePicturePath;
     // The folder summary files are saved in.
     const QString& summaryFolder() const { return summaryFolder_; }
 
@@ -121,9 +127,20 @@ public:
     // Escape pressed in this window: outside a run it removes the cursors.
     void FormEscapePress(QObject* target);
 
-    // What start-up could not read (a settings or history file), shown in the error box once
-    // the window is up.
-    const std::vector<std::string>& startUpProblems() const { return startUpProblems_; }
+    // The wheel over the plot: the time axis, with Ctrl the left axis, with Shift the right
+    // one, zoomed about the pointer.
+    void Chart1MouseWheel(QPointF at, double notches, Qt::KeyboardModifiers modifiers);
+    // A key of the chart while it has the focus: pan, zoom, all the data, its end.
+    void Chart1KeyDown(ChartKey key);
+    // Backspace or the mouse's back button (back), Shift+Backspace or the forward button.
+    void FormViewStep(bool back);
+    // Ctrl+Shift+C: the points in the time window to the clipboard, as "Copy Data" copies.
+    void CopyVisibleWindow();
+    // Ctrl+S: the save dialog, then a PNG of what "Copy Bitmap" copies, or the chart as a PDF
+    // or SVG drawing, by the extension chosen.
+    void SaveChartPicture();
+    // F1: the window that lists the chart's keys and mouse actions.
+    void ShowChartKeys();
 
     // Writes the models into the widgets.
     void mirrorBrowser();
@@ -137,6 +154,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The mouse's back and forward buttons anywhere a control leaves them to the window.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void startUp();
@@ -144,6 +163,7 @@ private:
     void connectChart();
     // A browser handler: widgets read, the model's command run, widgets written back.
     void browserCommand(void (FolderBrowser::*command)());
+    void applyTypedLimits(int axis, const std::string& top, const std::string& bottom);
     // What a load asks of the window while it runs.
     LoadClickHooks loadHooks();
     void refreshDuringRun(const RunProgress& progress);
@@ -154,13 +174,15 @@ private:
     void showLoadStatus(const QString& text);
     // "Edit" and "Open Folder": the program is started and waited for while the window keeps
     // painting; a close request ends the wait.
-    void launchAndWait(std::optional<std::string> (*launch)(FolderBrowser&, const WhileWaiting&));
+    void launchForEntry(std::optional<std::string> (*launch)(FolderBrowser&, const WhileWaiting&));
     // A close was asked for while a command pumped events: the window closes now that it has
     // ended; an error that ended it goes to standard error instead of holding up the close.
     void closeAfterCommand(std::exception_ptr error);
     void replotChart();
     // The cursors' lines and readout, before each draw.
     void showCursors();
+    // What "Copy Bitmap" copies: the chart and the value panel beside it.
+    QPixmap chartAndValuesPicture();
 
     std::unique_ptr<Ui::TForm1> ui_;
     QString programFile_;
@@ -182,6 +204,7 @@ private:
     QTimer* followTimer_ = nullptr;
     QString summaryFolder_;
     QCursor originalCursor_;
+    PictureFolderMemory pictureFolders_;
     // A command pumps events: a consecutive run, or the wait for a launched program. Commands
     // that would change what it works on wait for its end.
     bool runInProgress_ = false;
@@ -189,7 +212,6 @@ private:
     // stops a run, and the window closes after it.
     bool closeRequested_ = false;
     bool closed_ = false;
-    std::vector<std::string> startUpProblems_;
 };
 
 }  // namespace trend

@@ -1,5 +1,8 @@
 #include "RootHistoryModel.h"
 
+#include <QComboBox>
+#include <QListView>
+
 #include <algorithm>
 #include <climits>
 
@@ -33,6 +36,14 @@ void RootHistoryModel::show() {
     shownRevision_ = history_.revision();
     shownRows_ = static_cast<int>(std::min<size_t>(history_.size(), INT_MAX));
     endResetModel();
+}
+
+void ShowHistoryInBox(QComboBox* box, const CompactStringList& history) {
+    box->setModel(new RootHistoryModel(history, box));
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* list = qobject_cast<QListView*>(box->view())) {
+        list->setUniformItemSizes(true);
+    }
 }
 
 }  // namespace trend

@@ -3,6 +3,8 @@
 #include <QAbstractListModel>
 #include <cstdint>
 
+class QComboBox;
+
 #include "CompactStringList.h"
 
 namespace trend {
@@ -25,5 +27,9 @@ private:
     uint64_t shownRevision_ = 0;
     int shownRows_ = 0;
 };
+
+// Puts a RootHistoryModel of the history into the box, which then never measures all its
+// entries.
+void ShowHistoryInBox(QComboBox* box, const CompactStringList& history);
 
 }  // namespace trend

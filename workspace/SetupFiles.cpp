@@ -30,13 +30,10 @@ SetupFiles::SetupFiles(std::string setupFolder, std::string historyFile, std::st
       historyFile_(std::move(historyFile)),
       settingsFile_(std::move(settingsFile)) {}
 
-namespace {
-
-std::string startsWithoutIt(const std::string& problem) {
-    return problem + " The program starts without it and leaves it as it is.";
+std::string SetupFiles::startsWithoutIt(const std::string& problem) {
+    problemsAtStart_.push_back(problem + " The program starts without it and leaves it as it is.");
+    return problemsAtStart_.back();
 }
-
-}  // namespace
 
 std::optional<std::string> SetupFiles::LoadFolderHistory(RootFolderBox& box) {
     std::optional<std::string> bytes;

@@ -45,14 +45,20 @@ public:
     // file the user cannot write, or one that is no regular file, is not replaced, and the
     // result says so; the other file is written all the same.
     SaveOnCloseResult saveOnClose(const RootFolderBox& box) const;
+    // The messages of LoadFolderHistory and ReadSettings so far, for a window to show once it
+    // is up.
+    const std::vector<std::string>& problemsAtStart() const { return problemsAtStart_; }
 
 private:
+    std::string startsWithoutIt(const std::string& problem);
+
     std::string setupFolder_;
     std::string historyFile_;
     std::string settingsFile_;
     // Files that could not be read at start-up: writing them would lose what they hold.
     bool historyUnread_ = false;
     bool settingsUnread_ = false;
+    std::vector<std::string> problemsAtStart_;
 };
 
 }  // namespace trend

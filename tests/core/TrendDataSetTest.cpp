@@ -14,7 +14,9 @@ void addRow(TrendDataSet& data, double x, std::vector<double> values,
 }
 
 std::vector<double> valuesOf(const TrendSeries& s) {
-    return std::vector<double>(s.values().begin(), s.values().end());
+    std::vector<double> values(s.Count());
+    s.readValues(0, values.size(), values.data());
+    return values;
 }
 
 TEST(TrendDataSet, StartsWithTheEmptyDesignSeries) {
@@ -72,8 +74,8 @@ TEST(TrendDataSet, EarlierPointsGoAfterEveryPointOfTheSameTime) {
     EXPECT_EQ(valuesOf(data.Series(1)), (std::vector<double>{50, 10, 20, 40, 70, 30, 60}));
     EXPECT_TRUE(data.Series(0).IsNull(3));
     EXPECT_TRUE(data.Series(1).IsNull(5));
-    EXPECT_EQ(data.Series(0).nullIndices().size(), 1u);
-    EXPECT_EQ(data.Series(1).nullIndices().size(), 1u);
+    EXPECT_EQ(data.Series(0).NullCount(), 1u);
+    EXPECT_EQ(data.Series(1).NullCount(), 1u);
     EXPECT_EQ(data.Series(0).MinYValue(), 1.0);
     EXPECT_EQ(data.Series(1).MaxYValue(), 70.0);
     EXPECT_EQ(data.Series(0).ValueColor(3), clNone);
@@ -96,7 +98,7 @@ TEST(TrendDataSet, AnEarlierBlockMergesInFrontOfAMillionPoints) {
     EXPECT_TRUE(data.Series(0).IsNull(10));
     EXPECT_TRUE(data.Series(0).IsNull(1000));
     EXPECT_TRUE(data.Series(0).IsNull(2000));
-    EXPECT_EQ(data.Series(0).nullIndices().size(), 1001u);
+    EXPECT_EQ(data.Series(0).NullCount(), 1001u);
 }
 
 TEST(TrendDataSet, RemovingAllSeriesKeepsTheDesignSeriesAsTemplate) {
