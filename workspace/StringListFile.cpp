@@ -7,6 +7,13 @@ StringListText DecodeStringList(std::string bytes) {
     StringListText result;
     result.encoding = file.encoding;
     const std::string_view text = file.text;
+    // Room for every line at once: a list grown line by line would hold up to twice its size.
+    size_t lineEnds = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        lineEnds +=
+            text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+    }
+    result.lines.reserve(lineEnds + 1, text.size());
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n') {
