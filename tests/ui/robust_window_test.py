@@ -25,12 +25,14 @@ from Xlib.ext import xtest
 
 from xwindow import (CHART_AREA, DEVICE_LIST_ROW0, FILE_LIST_ROW0, READ_FILE_BUTTON, click,
                      close_window, colour_pixels, fail, grab, pointer_to, press_key,
-                     program_folder, run_viewer, start_viewer, viewer_windows, wait_for_exit,
-                     write_png)
+                     program_folder, run_viewer, start_viewer, type_text, viewer_windows,
+                     wait_for_exit, write_png)
 
 CONSECUTIVE_BOX = (20, 701 - 155 - 41 + 10)
 V_SCALE_LEFT_AUTO = (30, 701 - 155 + 30 + 110)
 VALUE_SCROLL_BAR_DOWN = (220 + 6, 701 - 155 - 30)
+V_SCALE_LEFT_MAXIMUM = (128, 590)
+V_SCALE_LEFT_APPLY = (130, 643)
 DEVICE_LIST = (4, 73 + 4, 216, 73 + 93)
 
 
@@ -296,6 +298,32 @@ def values_beyond_the_chart(d, viewer, work):
     print(f"values beyond the chart: the -1e6 column is drawn ({red} pixels)")
 
 
+def apply_beyond_the_chart(d, viewer, work, root):
+    """"Apply" with a left maximum of 1e300 (typed digit by digit, as the box takes no
+    exponent): the error box says so, and the axis stays drawable."""
+    path = os.path.join(root, "DEV-1", "D1", "DEV-1_Trend_1.csv")
+    child, program = start_viewer(viewer, work, None, args=[path])
+    window = main_window(d, child)
+    time.sleep(1.0)
+    dismiss_boxes(d, child, window)
+    click(d, window, V_SCALE_LEFT_MAXIMUM, double=True)
+    press_key(d, "End")
+    for _ in range(6):
+        press_key(d, "BackSpace")
+    type_text(d, "1" + "0" * 300)
+    click(d, window, V_SCALE_LEFT_APPLY)
+    time.sleep(1.0)
+    boxes = dismiss_boxes(d, child, window)
+    picture = grab(window, 873, 701)
+    write_png(os.path.join(OUTPUT, "robust_apply_beyond.png"), picture, 873, 701)
+    close_and_wait(d, child, window, 5, "Apply beyond the chart")
+    if boxes != 1:
+        fail(f"Apply with 1e300: {boxes} message boxes, not the one that says it lies beyond")
+    if red_pixels(picture, CHART_AREA) < 50:
+        fail("Apply with 1e300: the series is no longer drawn")
+    print("Apply beyond the chart: said in the error box, the series still drawn")
+
+
 def value_scroll_bar_without_columns(d, viewer, work, fixture):
     folder = os.path.join(work, "data", "DEV", "D1")
     os.makedirs(folder)
@@ -383,6 +411,7 @@ def main():
         close_during_a_run(d, viewer, os.path.join(work, "run"), runs_root)
         editor_that_stays_open(d, viewer, os.path.join(work, "editor"), root)
         values_beyond_the_chart(d, viewer, os.path.join(work, "beyond"))
+        apply_beyond_the_chart(d, viewer, os.path.join(work, "apply"), root)
         value_scroll_bar_without_columns(d, viewer, os.path.join(work, "scroll"),
                                          os.path.join(fixtures, "no_value_columns.csv"))
         ten_years(d, viewer, os.path.join(work, "years"))
