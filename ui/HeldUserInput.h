@@ -23,11 +23,17 @@ protected:
 };
 
 // A launch ("Edit", "Open Folder") that waits for its program while the window keeps painting,
-// under the busy cursor and with user input held; the wait ends early once stop is set (a close
-// request). What the launch returns: its failure message.
+// under the busy cursor and with user input held; busy is set while it waits, also when the
+// launch raises, and the wait ends early once stop is set (a close request). What the launch
+// returns: its failure message.
 template <typename Launch>
-std::optional<std::string> LaunchWhilePainting(Launch&& launch, const bool& stop) {
-    const BusyCursor busy;
+std::optional<std::string> LaunchWhilePainting(Launch&& launch, bool& busy, const bool& stop) {
+    struct BusyFlag {
+        bool& flag;
+        explicit BusyFlag(bool& f) : flag(f) { flag = true; }
+        ~BusyFlag() { flag = false; }
+    } const busyFlag(busy);
+    const BusyCursor busyCursor;
     const HeldUserInput held;
     return launch([&stop] {
         QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -296,11 +296,9 @@ void TForm1::launchForEntry(std::optional<std::string> (*launch)(FolderBrowser&,
         return;
     }
     RunHandler(this, [&] {
-        runInProgress_ = true;
         const auto failure = LaunchWhilePainting(
             [&](const WhileWaiting& whileWaiting) { return launch(browser_, whileWaiting); },
-            closeRequested_);
-        runInProgress_ = false;
+            runInProgress_, closeRequested_);
         mirrorBrowser();
         if (closeRequested_) {
             closeAfterCommand(nullptr);

@@ -20,6 +20,7 @@
 
 #include "CloseOnSignals.h"
 #include "ErrorBox.h"
+#include "HeldUserInput.h"
 #include "MainUnit1.h"
 #include "QtText.h"
 #include "TRadioGroup.h"
@@ -225,6 +226,23 @@ private slots:
         QVERIFY2(waited.elapsed() < 5000, "the close ended the wait");
         QTRY_VERIFY(!form.isVisible());
         QVERIFY(errors_.isEmpty());
+    }
+
+    // A launch that raises lets go of the window: were it still marked busy, no close request
+    // would ever be taken again.
+    void aLaunchThatRaisesLeavesTheWindowFree() {
+        bool busy = false;
+        const bool stop = false;
+        bool waitedWhileBusy = false;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 LaunchWhilePainting(
+                                     [&](const WhileWaiting&) -> std::optional<std::string> {
+                                         waitedWhileBusy = busy;
+                                         throw std::runtime_error("no editor");
+                                     },
+                                     busy, stop));
+        QVERIFY(waitedWhileBusy);
+        QVERIFY(!busy);
     }
 
     // SIGTERM and SIGHUP close the window as its close box does, a dialog over it included.

@@ -56,12 +56,12 @@ TEST(IniFile, ReadingFollowsTheProfileFileRules) {
          std::string(2046, 'v') + "\xC3\xA9"},
         {"a byte that is not UTF-8 is kept as it is", "[SETUP]\r\nLASTPOSITION=/data/root\xE9\r\n",
          "/data/root\xE9"},
-        {"a NUL ends the value", std::string("[SETUP]\r\nLASTPOSITION=/data/plant\0/demo\r\n", 40),
+        {"a NUL ends the value", std::string("[SETUP]\r\nLASTPOSITION=/data/plant\0/demo\r\n", 41),
          "/data/plant"},
         {"UTF-8 mark", "\xEF\xBB\xBF[SETUP]\r\nLASTPOSITION=/caf\xC3\xA9\r\n", "/caf\xC3\xA9"},
         {"UTF-16 LE, as Notepad saves it", utf16le("[SETUP]\r\nLASTPOSITION=/data\xE9\r\n"),
          "/data\xE9"},
-        {"UTF-16 BE", std::string("\xFE\xFF\0[\0S\0E\0T\0U\0P\0]\0\n\0K\0=\0/\0x", 30), "/x"},
+        {"UTF-16 BE", std::string("\xFE\xFF\0[\0S\0E\0T\0U\0P\0]\0\n\0K\0=\0/\0x", 26), "/x"},
     };
     trendtest::TempFolder folder;
     for (const Case& c : cases) {
@@ -196,7 +196,7 @@ TEST(StringListFile, LinesEndAtCrLfOrCrLfAndAMarkSelectsTheEncoding) {
          {"D:\\Donn\xE9\x65s"},
          TextFileEncoding::Ansi},
         {"a NUL ends an entry",
-         std::string("/data/plant\0/demo\r\n/b", 22),
+         std::string("/data/plant\0/demo\r\n/b", 21),
          {"/data/plant", "/b"},
          TextFileEncoding::Ansi},
         {"UTF-8 mark", "\xEF\xBB\xBF\xC3\xA9\r\nx", {"\xC3\xA9", "x"}, TextFileEncoding::Utf8},
@@ -434,6 +434,9 @@ TEST_F(SetupFilesTest, PipeInPlaceOfAFileIsSkippedAtStartAndAtClose) {
 // A file too large for the memory there is: the message names it, the program goes on with the
 // defaults, and the file is not replaced at close. The file is sparse: it takes no disk.
 TEST_F(SetupFilesTest, FileTooLargeForTheMemoryIsNamedAndLeftAsItIs) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";
+#endif
     const off_t size = off_t{1} << 30;
     for (const std::string& path : {files.settingsFile(), files.historyFile()}) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
