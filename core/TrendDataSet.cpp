@@ -320,6 +320,45 @@ void TrendDataSet::commitPending() {
     }
 }
 
+void TrendDataSet::RemoveRows(size_t first, size_t count) {
+    commitPending();
+    if (first > times_.size() || count > times_.size() - first) {
+        throw ListIndexError("points " + std::to_string(first) + " to " +
+                             std::to_string(first + count) + " out of range (" +
+                             std::to_string(times_.size()) + " points)");
+    }
+    if (count == 0) {
+        return;
+    }
+    ++revision_;
+    const auto at = [first](auto& column, size_t offset = 0) {
+        return column.begin() + static_cast<std::ptrdiff_t>(first + offset);
+    };
+    times_.erase(at(times_), at(times_, count));
+    const uint32_t end = static_cast<uint32_t>(first + count);
+    for (auto& s : list_) {
+        TrendSeries& series = *s;
+        const auto [low, high] = std::minmax_element(at(series.values_), at(series.values_, count));
+        const bool extentChanges = *low == series.minY_ || *high == series.maxY_;
+        series.values_.erase(at(series.values_), at(series.values_, count));
+        auto& nulls = series.nulls_;
+        const auto from =
+            std::lower_bound(nulls.begin(), nulls.end(), static_cast<uint32_t>(first));
+        const auto to = std::lower_bound(from, nulls.end(), end);
+        for (auto later = to; later != nulls.end(); ++later) {
+            *later -= static_cast<uint32_t>(count);
+        }
+        nulls.erase(from, to);
+        if (extentChanges) {
+            series.minY_ = std::numeric_limits<double>::infinity();
+            series.maxY_ = -std::numeric_limits<double>::infinity();
+            for (double value : series.values_) {
+                series.noteValue(value);
+            }
+        }
+    }
+}
+
 void TrendDataSet::mergeBlock(PointBlock& block) {
     ++revision_;
     const size_t k = block.rowCount();

@@ -18,15 +18,13 @@
 #include "Mydatetimeunit.h"
 #include "NumberText.h"
 #include "PlatformPath.h"
+#include "TextLines.h"
 #include "TrendErrors.h"
 
 namespace trend {
 namespace {
 
 constexpr size_t kChunkBytes = 4 << 20;
-// The longest line read, far above any trend line: a longer one is refused rather than letting
-// the buffer grow until memory runs out (a sparse file, a link to a device).
-constexpr size_t kMaxLineBytes = size_t{64} << 20;
 // The most values parsed ahead at once, so that a wide file of short lines stays small.
 constexpr size_t kParsedCells = size_t{1} << 20;
 // Below this many rows a chunk is parsed on one thread.
@@ -36,16 +34,6 @@ struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-std::string_view dropLineEnd(std::string_view line) {
-    if (!line.empty() && line.back() == '\n') {
-        line.remove_suffix(1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-    }
-    return line;
-}
 
 // Rows of one chunk as the fast road left them.
 struct ParsedRows {
@@ -111,8 +99,11 @@ void TrendFileReader::loadFiles(const LoadRequest& request, TrendRunHooks& hooks
     result.decimationSeconds = decimation_;
     result.rowLimit = request.rowLimit;
     mode_ = request.mode;
-    sampleInterval_ = 0.0;
-    foundInterval_.reset();
+    if (!goOn_) {
+        sampleInterval_ = 0.0;
+        foundInterval_.reset();
+    }
+    goOn_ = false;
     deviceTitle_.reset();
     rowsAccepted_ = 0;
     filePath_.clear();
@@ -196,7 +187,7 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
 
     TrendDataSet& chart = data_;
     tail_ = FileTail{};
-    tail_.path = openPath;
+    tail_.position.path = openPath;
     previousTime_ = 0.0;
     file.seriesCount = chart.SeriesCount();
     if (mode_ == LoadMode::Read) {
@@ -240,14 +231,19 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
             start = stop;
         }
         completeEnd = bufferStart + start;
+        std::string_view unfinished;  // the file's last line, without a line end as yet
         if (atEnd && start < have) {
-            file.lines.emplace_back(buffer.data() + start, have - start);
+            unfinished = std::string_view(buffer.data() + start, have - start);
             start = have;
+            if (file.lineNumber + static_cast<long>(file.lines.size()) < 4) {
+                file.lines.push_back(unfinished);  // a header line: read again when complete
+                unfinished = {};
+            }
         }
         size_t first = 0;
         while (first < file.lines.size() && file.lineNumber < 4) {
             ++file.lineNumber;
-            headerLine(file, dropLineEnd(file.lines[first++]));
+            headerLine(file, DropLineEnd(file.lines[first++]));
         }
         if (first < file.lines.size()) {
             if (!reserved && decimation_ == 0 && file.lineNumber == 4) {
@@ -275,9 +271,15 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
                 reserved = true;
             }
             for (size_t i = first; i < file.lines.size(); ++i) {
-                file.lines[i] = dropLineEnd(file.lines[i]);
+                file.lines[i] = DropLineEnd(file.lines[i]);
             }
             dataChunk(file, first);
+            observer_->rowsRead(rowsAccepted_);
+        }
+        if (!unfinished.empty()) {
+            followFrom(fileno(handle.get()), static_cast<uint64_t>(info.st_dev),
+                       static_cast<uint64_t>(info.st_ino), completeEnd, file.lineNumber);
+            readUnfinishedLine(file, unfinished);
             observer_->rowsRead(rowsAccepted_);
         }
         if (atEnd) {
@@ -301,14 +303,79 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
             }
         }
     }
-    tail_.path = openPath;
-    tail_.device = static_cast<uint64_t>(info.st_dev);
-    tail_.inode = static_cast<uint64_t>(info.st_ino);
-    tail_.completeEnd = completeEnd;
-    tail_.endedMidLine = have > 0 && buffer[have - 1] != '\n';
-    tail_.lineNumber = file.lineNumber;
-    tail_.valid = true;
+    if (!tail_.valid) {  // else it was noted before an unfinished last row
+        const bool endedMidLine = have > 0 && buffer[have - 1] != '\n';
+        followFrom(fileno(handle.get()), static_cast<uint64_t>(info.st_dev),
+                   static_cast<uint64_t>(info.st_ino), completeEnd,
+                   file.lineNumber - (endedMidLine ? 1 : 0));
+    }
     return true;
+}
+
+void TrendFileReader::followFrom(int fd, uint64_t device, uint64_t inode, uint64_t completeEnd,
+                                 long completeLines) {
+    FollowedPosition& at = tail_.position;
+    at.device = device;
+    at.inode = inode;
+    at.completeEnd = completeEnd;
+    at.completeLines = completeLines;
+    at.scannedEnd = completeEnd;
+    AppendedLineReader::markEnd(fd, at);
+    tail_.valid = true;
+}
+
+void TrendFileReader::readUnfinishedLine(FileContext& file, std::string_view line) {
+    data_.commitPending();
+    const size_t pointsBefore = data_.Count();
+    tail_.unfinishedRow = true;
+    tail_.beforeUnfinished =
+        RowState{previousTime_, firstRow_, lastValues_, sampleInterval_, foundInterval_};
+    // Noted also when the row fails: a recorder may still be writing it.
+    const auto noteWhatItAdded = [&] {
+        data_.commitPending();
+        tail_.unfinishedPoints = data_.Count() - pointsBefore;
+        tail_.unfinishedLastTime = previousTime_;
+    };
+    file.lines.assign(1, line);
+    try {
+        dataChunk(file, 0);
+    } catch (...) {
+        noteWhatItAdded();
+        throw;
+    }
+    noteWhatItAdded();
+}
+
+bool TrendFileReader::takeBackUnfinishedRow() {
+    if (!tail_.unfinishedRow) {
+        return false;
+    }
+    tail_.unfinishedRow = false;
+    // Points of one time keep the order they came in, so the row's points are the last of
+    // their times: its own at the time the row state moved on to, and a gap point before it
+    // one second after the row before.
+    const RowState& before = tail_.beforeUnfinished;
+    if (tail_.unfinishedPoints >= 1) {
+        removeLastPointAt(tail_.unfinishedLastTime);
+    }
+    if (tail_.unfinishedPoints >= 2) {
+        removeLastPointAt(IncSecond(before.previousTime, 1));
+    }
+    previousTime_ = before.previousTime;
+    firstRow_ = before.firstRow;
+    lastValues_ = before.lastValues;
+    sampleInterval_ = before.sampleInterval;
+    foundInterval_ = before.foundInterval;
+    return true;
+}
+
+void TrendFileReader::removeLastPointAt(TDateTime time) {
+    const auto times = data_.times();
+    const auto after = std::upper_bound(times.begin(), times.end(), time);
+    if (after == times.begin() || *(after - 1) != time) {
+        throw std::logic_error("the point of an unfinished row is missing");
+    }
+    data_.RemoveRows(static_cast<size_t>(after - times.begin()) - 1, 1);
 }
 
 void TrendFileReader::headerLine(FileContext& file, std::string_view line) {
@@ -571,64 +638,61 @@ void TrendFileReader::fileDone() {
 }
 
 FollowOutcome TrendFileReader::readAppended(LoadObserver* observer, LoadResult& result) {
-    if (!tail_.valid || tail_.endedMidLine || tail_.lineNumber < 4) {
+    if (!tail_.valid) {
         return FollowOutcome::ReadAgain;
     }
-    const std::string fsPath = ToFileSystemPath(tail_.path);
-    const int fd = ::open(fsPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return FollowOutcome::ReadAgain;
-    }
-    FilePtr handle(::fdopen(fd, "rb"));
-    if (!handle) {
-        ::close(fd);
-        return FollowOutcome::ReadAgain;
-    }
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<uint64_t>(info.st_dev) != tail_.device ||
-        static_cast<uint64_t>(info.st_ino) != tail_.inode ||
-        static_cast<uint64_t>(info.st_size) < tail_.completeEnd) {
-        return FollowOutcome::ReadAgain;  // replaced or cut short: read from the start
-    }
-    if (static_cast<uint64_t>(info.st_size) == tail_.completeEnd) {
-        return FollowOutcome::Unchanged;
-    }
-    if (::fseeko(handle.get(), static_cast<off_t>(tail_.completeEnd), SEEK_SET) != 0) {
-        return FollowOutcome::ReadAgain;
-    }
-    std::string grown(static_cast<size_t>(info.st_size) - tail_.completeEnd, '\0');
-    grown.resize(std::fread(grown.data(), 1, grown.size(), handle.get()));
-    // Only complete lines: the recorder may be writing the last one.
-    const size_t complete = grown.rfind('\n');
-    if (complete == std::string::npos) {
-        return FollowOutcome::Unchanged;
-    }
+    // A file whose header lines were not all complete is read again once they are.
+    const bool headerComplete = tail_.position.completeLines >= 4;
     observer_ = observer != nullptr ? observer : &silent_;
     rowsAccepted_ = 0;
     FileContext file;
-    file.openPath = tail_.path;
-    file.lineNumber = tail_.lineNumber;
+    file.openPath = tail_.position.path;
+    file.lineNumber = tail_.position.completeLines;
     file.seriesCount = data_.SeriesCount();
-    size_t start = 0;
-    while (start <= complete) {
-        const size_t stop = grown.find('\n', start) + 1;
-        file.lines.push_back(dropLineEnd(std::string_view(grown).substr(start, stop - start)));
-        start = stop;
-    }
+    bool tookBack = false;
+    std::string why;
+    FileChange change = FileChange::Unchanged;
     try {
-        dataChunk(file, 0);
-        data_.commitPending();
-        tail_.completeEnd += complete + 1;
-        tail_.lineNumber = file.lineNumber;
+        tookBack = headerComplete && takeBackUnfinishedRow();
+        change = appended_.read(
+            tail_.position,
+            [&](const std::vector<std::string_view>& lines) {
+                if (headerComplete) {
+                    file.lines.assign(lines.begin(), lines.end());
+                    dataChunk(file, 0);
+                    data_.commitPending();
+                    observer_->rowsRead(rowsAccepted_);
+                }
+            },
+            why);
     } catch (...) {
         data_.commitPending();
         tail_.valid = false;
         result.error = std::current_exception();
     }
+    file.lines.clear();
     result.rowsAccepted = rowsAccepted_;
     observer_ = &silent_;
-    return FollowOutcome::Appended;
+    if (result.error) {
+        return FollowOutcome::Appended;
+    }
+    switch (change) {
+        case FileChange::Replaced:
+            return FollowOutcome::ReadAgain;
+        case FileChange::Lost:
+            result.unopenedFile = tail_.position.path;
+            result.unopenedReason = why;
+            return FollowOutcome::Lost;
+        case FileChange::Grown:
+            if (!headerComplete) {
+                return tail_.position.completeLines >= 4 ? FollowOutcome::ReadAgain
+                                                         : FollowOutcome::Unchanged;
+            }
+            return FollowOutcome::Appended;
+        case FileChange::Unchanged:
+            break;
+    }
+    return tookBack ? FollowOutcome::Appended : FollowOutcome::Unchanged;
 }
 
 }  // namespace trend
