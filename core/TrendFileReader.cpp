@@ -232,16 +232,23 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
         }
         completeEnd = bufferStart + start;
         std::string_view unfinished;  // the file's last line, without a line end as yet
+        bool unfinishedHeader = false;
         if (atEnd && start < have) {
             unfinished = std::string_view(buffer.data() + start, have - start);
             start = have;
             if (file.lineNumber + static_cast<long>(file.lines.size()) < 4) {
                 file.lines.push_back(unfinished);  // a header line: read again when complete
                 unfinished = {};
+                unfinishedHeader = true;
             }
         }
         size_t first = 0;
         while (first < file.lines.size() && file.lineNumber < 4) {
+            if (unfinishedHeader && first + 1 == file.lines.size()) {
+                // Whatever it gives, following reads the file again once its header is whole.
+                followFrom(fileno(handle.get()), static_cast<uint64_t>(info.st_dev),
+                           static_cast<uint64_t>(info.st_ino), completeEnd, file.lineNumber);
+            }
             ++file.lineNumber;
             headerLine(file, DropLineEnd(file.lines[first++]));
         }

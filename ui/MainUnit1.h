@@ -24,13 +24,12 @@ class TForm1;
 }
 
 class QCheckBox;
-class QFileSystemWatcher;
-class QTimer;
 class QKeyEvent;
 class QMouseEvent;
 
 namespace trend {
 
+class FollowWatch;
 class TrendChart;
 
 // The main window. It holds the window state, the browser, the decimation and row-limit entries
@@ -104,6 +103,7 @@ public:
     void Button12Click();
     // Follow mode: the file read last is watched and its new rows are shown as they come.
     void setFollowing(bool on);
+    // A look at the followed file (none while a modal window is open).
     void followTick();
     bool following() const { return follow_.on(); }
     void RadioButton1Click(QObject* sender);
@@ -143,6 +143,8 @@ private:
     void showStatus(const QString& text, const QString& whole, Qt::TextElideMode cut);
     // Progress of a load, painted at once.
     void showLoadStatus(const QString& text);
+    // What a look at the followed file has to say, or the line about Escape back.
+    void showFollowStatus(const FollowResult& result);
     void replotChart();
     // The cursors' lines and readout, before each draw.
     void showCursors();
@@ -163,8 +165,8 @@ private:
     WindowMenus menus_;
     QString escapeCaption_;
     QCheckBox* followBox_ = nullptr;
-    QFileSystemWatcher* followWatcher_ = nullptr;
-    QTimer* followTimer_ = nullptr;
+    FollowWatch* followWatch_ = nullptr;
+    QString followStatus_;  // the status line a look put there last
     QString summaryFolder_;
     QCursor originalCursor_;
     bool runInProgress_ = false;

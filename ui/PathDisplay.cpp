@@ -16,6 +16,29 @@ QString FittedPath(const QFontMetrics& metrics, const QString& path, int width) 
     return middle.endsWith(last) ? middle : metrics.elidedText(path, Qt::ElideLeft, width);
 }
 
+QString FittedReasonAndPath(const QFontMetrics& metrics, const QString& reason, const QString& path,
+                            int width) {
+    if (path.isEmpty()) {
+        return metrics.elidedText(reason, Qt::ElideRight, width);
+    }
+    const QString separator = QStringLiteral(": ");
+    const QString whole = reason + separator + path;
+    if (metrics.horizontalAdvance(whole) <= width) {
+        return whole;
+    }
+    // The path takes the room the reason leaves, and at least what its file name needs, up to
+    // half the line.
+    const int pathWidth = metrics.horizontalAdvance(path);
+    const int reasonWidth = metrics.horizontalAdvance(reason + separator);
+    const QString name = QString(QChar(0x2026)) + QLatin1Char(kPathDelimiter) +
+                         path.section(QLatin1Char(kPathDelimiter), -1);
+    const int nameRoom = std::min(metrics.horizontalAdvance(name) + 1, width / 2);
+    const int pathRoom = std::min(pathWidth, std::max(width - reasonWidth, nameRoom));
+    const int reasonRoom = width - pathRoom - metrics.horizontalAdvance(separator);
+    return metrics.elidedText(reason, Qt::ElideRight, std::max(0, reasonRoom)) + separator +
+           FittedPath(metrics, path, pathRoom);
+}
+
 QSize PathItemDelegate::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);

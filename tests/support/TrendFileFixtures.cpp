@@ -41,6 +41,27 @@ std::string crlfLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+std::vector<std::vector<double>> pointsOf(const trend::TrendDataSet& data) {
+    std::vector<std::vector<double>> points = {
+        std::vector<double>(data.times().begin(), data.times().end())};
+    for (size_t i = 0; i < data.SeriesCount(); ++i) {
+        const auto values = data.Series(i).values();
+        points.emplace_back(values.begin(), values.end());
+        const auto nulls = data.Series(i).nullIndices();
+        points.emplace_back(nulls.begin(), nulls.end());
+    }
+    return points;
+}
+
+std::vector<std::vector<double>> readOnce(const std::string& path, int decimationSeconds) {
+    trend::TrendDataSet data;
+    trend::TrendFileReader reader(data);
+    trend::SingleFileHooks hooks(path);
+    reader.load({decimationSeconds, trend::kDefaultRowLimit, trend::LoadMode::Read}, hooks)
+        .rethrowError();
+    return pointsOf(data);
+}
+
 trend::LoadResult LoaderHarness::loadKeepingError(trend::LoadMode mode, const std::string& folder,
                                                   const std::string& name) {
     trend::SingleFileHooks hooks(trend::JoinPath(folder, name));
