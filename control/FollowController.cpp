@@ -14,17 +14,28 @@
 namespace trend {
 namespace {
 
-// A read error's text without the file name it starts with: "line 9: 'x' is not a number".
-std::string reasonOf(const TrendReadError& error) {
-    const std::string what = error.what();
-    const std::string lead = EscapedText(error.file()) + " ";
-    return what.rfind(lead, 0) == 0 ? what.substr(lead.size()) : what;
+void say(FollowResult& result, std::string reason, std::string detail, std::string file) {
+    result.reason = std::move(reason);
+    result.detail = std::move(detail);
+    result.file = std::move(file);
 }
 
-void stop(FollowResult& result, std::string reason, std::string file) {
+void stop(FollowResult& result, const std::string& reason, std::string file) {
     result.stopped = true;
-    result.reason = std::move(reason);
-    result.file = std::move(file);
+    say(result, reason, reason, std::move(file));
+}
+
+// A read error: in a few words what is wrong ("'x' is not a number"), and in whole without the
+// file name it starts with ("line 9: 'x' is not a number in '...'").
+void stop(FollowResult& result, const TrendReadError& error) {
+    const std::string what = error.what();
+    const std::string lead = EscapedText(error.file()) + " ";
+    const std::string detail = what.rfind(lead, 0) == 0 ? what.substr(lead.size()) : what;
+    const std::string line = "line " + std::to_string(error.line()) + ": ";
+    std::string reason = detail.rfind(line, 0) == 0 ? detail.substr(line.size()) : detail;
+    reason = reason.substr(0, std::min(reason.find(" in '"), reason.find("; ")));
+    result.stopped = true;
+    say(result, reason, detail, error.file());
 }
 
 }  // namespace
@@ -41,7 +52,8 @@ FollowResult FollowController::look(int decimationSeconds) {
     result.lookedAt = reader_.followedFile();
     if (result.lookedAt.empty()) {
         result.step = FollowStep::NothingToFollow;
-        result.reason = "nothing to follow yet: the file read next is followed";
+        say(result, "nothing to follow yet",
+            "nothing to follow yet: the file read next is followed", "");
         return last_ = result;
     }
     if (state_.data.revision() != revisionSeen_) {
@@ -71,7 +83,7 @@ FollowResult FollowController::look(int decimationSeconds) {
                 break;
         }
     } catch (const TrendReadError& error) {
-        stop(result, reasonOf(error), error.file());
+        stop(result, error);
     } catch (const std::exception& error) {
         stop(result, error.what(), reader_.followedFile());
     }
@@ -107,8 +119,8 @@ FollowStep FollowController::readNextFile(const std::string& followed, int decim
     }
     if (!HasCompleteLines(*path, 4)) {
         // The recorder creates its next file and writes the header a moment later.
-        result.reason = "waiting for the header of the next file";
-        result.file = *path;
+        say(result, "waiting for its header",
+            "waiting for the header lines of the recorder's next file", *path);
         return FollowStep::WaitingForHeader;
     }
     TrendDataSet& data = state_.data;

@@ -29,8 +29,11 @@ struct FollowResult {
     std::string followed;  // the file followed after it: lookedAt, or the recorder's next file
     // Following stopped: the window switches it off. What was read before stays shown.
     bool stopped = false;
-    // For the status line: the reason, and the file it is about; empty when all goes well.
+    // For the status line: the reason in a few words, and the file it is about; empty when all
+    // goes well. detail is the whole reason, for a tool tip and the log: "line 9: 'x' is not a
+    // number in '...'" where the reason is "'x' is not a number".
     std::string reason;
+    std::string detail;
     std::string file;
 
     // Whether the data set or the texts shown changed.

@@ -59,8 +59,8 @@ std::string endMarkAt(int fd, uint64_t end) {
 
 [[noreturn]] void noLineEnd(const FollowedPosition& at, long line) {
     throw TrendReadError(at.path, line,
-                         "more than " + std::to_string(kMaxLineBytes >> 20) +
-                             " MiB without a line end; this is not a trend file");
+                         "no line end within " + std::to_string(kMaxLineBytes >> 20) +
+                             " MiB; this is not a trend file");
 }
 
 }  // namespace

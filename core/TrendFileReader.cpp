@@ -648,7 +648,7 @@ FollowOutcome TrendFileReader::readAppended(LoadObserver* observer, LoadResult& 
     if (!tail_.valid) {
         return FollowOutcome::ReadAgain;
     }
-    // A file whose header lines were not all complete is read again once they are.
+    // A file whose header lines were not all complete is read again as they complete.
     const bool headerComplete = tail_.position.completeLines >= 4;
     observer_ = observer != nullptr ? observer : &silent_;
     rowsAccepted_ = 0;
@@ -691,11 +691,8 @@ FollowOutcome TrendFileReader::readAppended(LoadObserver* observer, LoadResult& 
             result.unopenedReason = why;
             return FollowOutcome::Lost;
         case FileChange::Grown:
-            if (!headerComplete) {
-                return tail_.position.completeLines >= 4 ? FollowOutcome::ReadAgain
-                                                         : FollowOutcome::Unchanged;
-            }
-            return FollowOutcome::Appended;
+            // A header line completed is read as reading the file once reads it.
+            return headerComplete ? FollowOutcome::Appended : FollowOutcome::ReadAgain;
         case FileChange::Unchanged:
             break;
     }

@@ -117,8 +117,8 @@ enum class FollowOutcome {
     // New lines were read (the result says how many rows, or the error), or a row read from a
     // last line that had no line end yet was taken back.
     Appended,
-    // Replaced, cut short, or its header lines, incomplete when it was read, are complete now:
-    // read it from the start.
+    // Replaced, cut short, or a header line that was incomplete when it was read is complete
+    // now: read it from the start.
     ReadAgain,
     // Nothing readable at the path any more: result.unopenedFile and unopenedReason say why.
     Lost,

@@ -624,7 +624,7 @@ void TForm1::followTick() {
     showFollowStatus(result);
     if (result.stopped) {
         followBox_->setChecked(false);  // following stays off until it is switched on again
-        std::fprintf(stderr, "follow stopped: %s: %s\n", result.reason.c_str(),
+        std::fprintf(stderr, "follow stopped: %s: %s\n", result.detail.c_str(),
                      result.file.c_str());
     }
 }
@@ -643,7 +643,8 @@ void TForm1::showFollowStatus(const FollowResult& result) {
     followStatus_ = FittedReasonAndPath(status->fontMetrics(), reason, file, status->width());
     status->setText(followStatus_);
     const QString lead = result.stopped ? QStringLiteral("Following stopped: ") : QString();
-    status->setToolTip(lead + reason + (file.isEmpty() ? QString() : QStringLiteral("\n") + file));
+    status->setToolTip(lead + toQ(result.detail) +
+                       (file.isEmpty() ? QString() : QStringLiteral("\n") + file));
 }
 
 void TForm1::Chart1CursorPress(QMouseEvent* event) {

@@ -72,7 +72,8 @@ TEST_F(FollowControllerTest, NothingIsReadWhileOffAndBeforeAFileWasReadItSaysSo)
     const trend::FollowResult result = idle.look(0);
     EXPECT_EQ(result.step, FollowStep::NothingToFollow);
     EXPECT_FALSE(result.stopped);
-    EXPECT_EQ(result.reason, "nothing to follow yet: the file read next is followed");
+    EXPECT_EQ(result.reason, "nothing to follow yet");
+    EXPECT_EQ(result.detail, "nothing to follow yet: the file read next is followed");
 }
 
 TEST_F(FollowControllerTest, AppendedRowsAreShownAndAHalfLineWaits) {
@@ -206,7 +207,7 @@ TEST_F(FollowARecorderTest, AnEmptyNextFileIsWaitedForAndAddedAsAConsecutiveRunA
         recorder.flush();
         const trend::FollowResult result = follow.look(0);
         EXPECT_EQ(result.step, FollowStep::WaitingForHeader) << next.taken();
-        EXPECT_EQ(result.reason, "waiting for the header of the next file");
+        EXPECT_EQ(result.reason, "waiting for its header");
         EXPECT_EQ(result.file, recorder.path());
         EXPECT_FALSE(result.stopped);
         EXPECT_EQ(result.followed, dayOne);
@@ -234,12 +235,13 @@ TEST_F(FollowARecorderTest, AnEmptyNextFileIsWaitedForAndAddedAsAConsecutiveRunA
     EXPECT_EQ(state.data.MinXValue(), trend::ParseDateTimeText("2026/01/10 00:00:00"));
 }
 
-// A stop names the reason first and the file; what was read stays.
+// A stop gives the reason in a few words and whole, and names the file; what was read stays.
 TEST_F(FollowARecorderTest, AStopSaysWhyAndNamesTheFile) {
     struct Case {
         const char* name;
         std::function<void(trendtest::RecorderSimulator&)> happen;
-        std::string reason;  // how the reason starts
+        std::string reason;
+        std::string detail;
     };
     const Case cases[] = {
         {"a row that cannot be read",
@@ -247,19 +249,20 @@ TEST_F(FollowARecorderTest, AStopSaysWhyAndNamesTheFile) {
              r.write("2026/01/10 00:05:00,x,1,2\r\n");
              r.flush();
          },
-         "line 10: 'x' is not a number in '2026/01/10 00:05:00,x,1,2'"},
+         "'x' is not a number", "line 10: 'x' is not a number in '2026/01/10 00:05:00,x,1,2'"},
         {"a run of a gigabyte without a line end",
          [](trendtest::RecorderSimulator& r) { r.appendHole(uint64_t{1} << 30); },
-         "line 10: more than 64 MiB without a line end; this is not a trend file"},
+         "no line end within 64 MiB",
+         "line 10: no line end within 64 MiB; this is not a trend file"},
         {"the file deleted",
          [](trendtest::RecorderSimulator& r) { std::filesystem::remove(r.path()); },
-         "the file is gone"},
+         "the file is gone", "the file is gone"},
         {"a folder in its place",
          [](trendtest::RecorderSimulator& r) {
              std::filesystem::remove(r.path());
              std::filesystem::create_directory(r.path());
          },
-         "it is a folder now"},
+         "it is a folder now", "it is a folder now"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,7 +273,8 @@ TEST_F(FollowARecorderTest, AStopSaysWhyAndNamesTheFile) {
         c.happen(recorder);
         const trend::FollowResult result = follow.look(0);
         EXPECT_TRUE(result.stopped);
-        EXPECT_EQ(result.reason.rfind(c.reason, 0), 0u) << result.reason;
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(result.detail, c.detail);
         EXPECT_EQ(result.file, recorder.path());
         EXPECT_EQ(state.pointCountText, "5");
         follow.setOn(false);

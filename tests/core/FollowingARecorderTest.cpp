@@ -14,32 +14,13 @@
 #include "TrendFileReader.h"
 
 using namespace trend;
+using trendtest::pointsOf;
+using trendtest::readOnce;
 using trendtest::RecordedDay;
 using trendtest::RecorderSimulator;
 using trendtest::TempFolder;
 
 namespace {
-
-// The points of a data set: the times, then each series' values and null marks.
-std::vector<std::vector<double>> pointsOf(const TrendDataSet& data) {
-    std::vector<std::vector<double>> points = {
-        std::vector<double>(data.times().begin(), data.times().end())};
-    for (size_t i = 0; i < data.SeriesCount(); ++i) {
-        const auto values = data.Series(i).values();
-        points.emplace_back(values.begin(), values.end());
-        const auto nulls = data.Series(i).nullIndices();
-        points.emplace_back(nulls.begin(), nulls.end());
-    }
-    return points;
-}
-
-std::vector<std::vector<double>> readOnce(const std::string& path, int decimation) {
-    TrendDataSet data;
-    TrendFileReader reader(data);
-    SingleFileHooks hooks(path);
-    reader.load({decimation, kDefaultRowLimit, LoadMode::Read}, hooks).rethrowError();
-    return pointsOf(data);
-}
 
 // The file's bytes up to its last line end, as a file of its own.
 std::string completeLinesOf(const std::string& path, const TempFolder& folder) {
@@ -173,6 +154,27 @@ TEST(FollowingARecorder, KeepsUpWithARecorderWritingAtTheSameTime) {
     ::sigaction(SIGALRM, &before, nullptr);
     EXPECT_EQ(follower.data.Count(), 10u + 300u * 97u);
     EXPECT_EQ(pointsOf(follower.data), readOnce(recorder.path(), 0));
+}
+
+}  // namespace
+
+namespace {
+
+// A header line still being written may fail to read ("  " is no title yet): the file is read
+// again once its header is whole, not given up.
+TEST(FollowingARecorder, AHeaderLineThatFailsWhileWrittenIsReadAgainWhenWhole) {
+    TempFolder folder;
+    const std::string path = folder.write("f.csv", "a\r\nb\r\n  ");
+    Follower follower;
+    follower.path = path;
+    follower.load();
+    EXPECT_TRUE(follower.reader.followable());
+    EXPECT_EQ(follower.look(), FollowOutcome::Unchanged);
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        << "TAG 2021/03/15\r\nDate Time,PV\r\n2021/03/15 08:00:00,1\r\n";
+    EXPECT_EQ(follower.look(), FollowOutcome::ReadAgain);
+    EXPECT_EQ(pointsOf(follower.data), readOnce(path));
+    EXPECT_EQ(follower.data.Count(), 1u);
 }
 
 }  // namespace

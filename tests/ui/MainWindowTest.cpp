@@ -736,7 +736,7 @@ private slots:
         form.followTick();
         QVERIFY(!form.following());
         QVERIFY(!follow->isChecked());
-        QVERIFY2(f.Label6->text().startsWith(QStringLiteral("line 8: 'x' is")),
+        QVERIFY2(f.Label6->text().startsWith(QStringLiteral("'x' is not a number: ")),
                  qPrintable(f.Label6->text()));
         QVERIFY2(f.Label6->text().endsWith(QStringLiteral("_Trend_zz.csv")),
                  qPrintable(f.Label6->text()));
