@@ -21,6 +21,8 @@ COPY_BITMAP_BUTTON = (873 - 190 + 4 + 45, 701 - 155 + 94 + 12)
 COPY_DATA_BUTTON = (873 - 190 + 4 + 45, 701 - 155 + 124 + 12)
 SAVE_BUTTON = (873 - 160 + 50 + 53, 44 + 11)
 CHART_AREA = (220 + 20, 73 + 40, 873 - 140 - 40, 701 - 155 - 30)  # left, top, right, bottom
+FOLLOW_BOX = (150, 701 - 155 - 41 + 10)
+STATUS_LINE = (4, 701 - 155 - 41 + 21, 204, 701 - 155 - 41 + 38)  # left, top, right, bottom
 
 
 def fail(message):
@@ -160,9 +162,10 @@ def close_window(d, window):
     d.flush()
 
 
-def start_viewer(viewer, work, root=None, env=None):
+def start_viewer(viewer, work, root=None, env=None, args=(), stderr=None):
     """Copies the viewer into a program folder of its own below work, with a settings file
-    whose last data root is root, and starts it. Returns the process and the program folder."""
+    whose last data root is root, and starts it with args (stderr: a file for its standard
+    error). Returns the process and the program folder."""
     program = os.path.join(work, "program")
     os.makedirs(os.path.join(program, "SETUP"), exist_ok=True)
     copy = os.path.join(program, "TrendViewer")
@@ -170,5 +173,11 @@ def start_viewer(viewer, work, root=None, env=None):
     if root is not None:
         with open(os.path.join(program, "SETUP", "TrendViewer.ini"), "wb") as out:
             out.write(b"[SETUP]\r\nLASTPOSITION=" + os.fsencode(root) + b"\r\n")
-    child = subprocess.Popen([copy], cwd=program, env=env)
+    child = subprocess.Popen([copy, *args], cwd=program, env=env, stderr=stderr)
     return child, program
+
+
+def crop(data, width, area):
+    """The pixels of area (left, top, right, bottom) of a grab, row by row."""
+    left, top, right, bottom = area
+    return b"".join(data[(y * width + left) * 4:(y * width + right) * 4] for y in range(top, bottom))
