@@ -9,8 +9,10 @@
 
 #include "ErrorBox.h"
 #include "MainUnit1.h"
+#include "MessageText.h"
 #include "Notice.h"
 #include "QtText.h"
+#include "TextCodec.h"
 #include "TrendViewerApplication.h"
 #include "Versionunit.h"
 #include "ViewerCommandLine.h"
@@ -27,8 +29,9 @@ std::vector<std::string> argumentsAfterProgram(const QStringList& arguments) {
     return texts;
 }
 
-// --help and --version need no display, so they are answered before the window toolkit starts.
-// Returns the exit status, or -1 to go on.
+// --help and --version need no display, so they are answered before the window toolkit starts,
+// and so is a TRENDVIEWER_CODEPAGE that names no code page. Returns the exit status, or -1 to go
+// on.
 int answerWithoutWindow(int argc, char** argv) {
     const trend::ViewerCommandLine line =
         trend::ViewerCommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -42,6 +45,12 @@ int answerWithoutWindow(int argc, char** argv) {
             std::filesystem::read_symlink("/proc/self/exe", error);
         std::printf("TrendViewer %s\n", trend::FileVersionText(program.string()).c_str());
         return 0;
+    }
+    try {
+        trend::TextCodec::system();
+    } catch (const trend::UnknownCodePage& error) {
+        std::fprintf(stderr, "TrendViewer: %s\n", trend::EscapedText(error.what()).c_str());
+        return kUsageError;
     }
     return -1;
 }

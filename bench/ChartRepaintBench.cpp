@@ -58,16 +58,13 @@ int main(int argc, char** argv) {
         graph->setAdaptiveSampling(true);
         graph->setPen(QPen(QColor::fromHsv(static_cast<int>(i * 40), 255, 200), 1, Qt::DotLine));
         QVector<QCPGraphData> points(static_cast<qsizetype>(rows));
-        const auto times = data.times();
-        const auto series = data.Series(i).values();
-        const auto nullIndex = data.Series(i).nullIndices();
-        size_t nextNull = 0;
+        std::vector<double> times(rows);
+        std::vector<double> series(rows);
+        data.times().read(0, rows, times.data());
+        data.Series(i).readValues(0, rows, series.data());
         for (size_t r = 0; r < rows; ++r) {
-            double v = series[r];
-            if (nextNull < nullIndex.size() && nullIndex[nextNull] == r) {
-                v = qQNaN();  // a gap in QCPGraph's terms
-                ++nextNull;
-            }
+            // A null point is a gap in QCPGraph's terms.
+            const double v = data.Series(i).IsNull(r) ? qQNaN() : series[r];
             points[static_cast<qsizetype>(r)] = QCPGraphData(times[r], v);
         }
         graph->data()->set(points, true);

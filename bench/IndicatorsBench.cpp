@@ -4,6 +4,7 @@
 //   trend_bench_indicators [benchmark options]
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -26,7 +27,6 @@ constexpr double kGoal = 3.0;  // the pass may cost at most this many plain loop
 std::unique_ptr<trend::TrendDataSet> recordedTrend() {
     auto data = std::make_unique<trend::TrendDataSet>();
     data->AddSeries(std::make_shared<trend::TrendSeries>());
-    data->reserveRows(kPoints);
     std::mt19937 random(20251129);
     std::uniform_real_distribution<double> noise(-0.2, 0.2);
     double level = 50.0;
@@ -55,7 +55,6 @@ std::unique_ptr<trend::TrendDataSet> recordedTrend() {
 std::unique_ptr<trend::TrendDataSet> randomNoise() {
     auto data = std::make_unique<trend::TrendDataSet>();
     data->AddSeries(std::make_shared<trend::TrendSeries>());
-    data->reserveRows(kPoints);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> value(0.0, 101.0);
     std::uniform_real_distribution<double> deviation(-1.5, 1.5);
@@ -68,19 +67,28 @@ std::unique_ptr<trend::TrendDataSet> randomNoise() {
 }
 
 void plainLoop(benchmark::State& state, const trend::TrendDataSet* data) {
-    const auto first = data->Series(0).values();
-    const auto second = data->Series(1).values();
+    // Read from the data set as the pass reads it: a stretch of both series at a time.
+    const trend::TrendSeries& first = data->Series(0);
+    const trend::TrendSeries& second = data->Series(1);
+    constexpr size_t kStretch = 4096;
+    std::vector<double> a(kStretch);
+    std::vector<double> b(kStretch);
     for (auto _ : state) {
         double sumFirst = 0.0;
         double sumSecond = 0.0;
-        for (size_t i = 0; i < first.size(); ++i) {
-            sumFirst += first[i];
-            sumSecond += second[i];
+        for (size_t from = 0; from < first.Count(); from += kStretch) {
+            const size_t count = std::min(kStretch, first.Count() - from);
+            first.readValues(from, count, a.data());
+            second.readValues(from, count, b.data());
+            for (size_t i = 0; i < count; ++i) {
+                sumFirst += a[i];
+                sumSecond += b[i];
+            }
         }
         benchmark::DoNotOptimize(sumFirst);
         benchmark::DoNotOptimize(sumSecond);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * first.size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * first.Count()));
 }
 
 void computeIndicators(benchmark::State& state, const trend::TrendDataSet* data) {
@@ -96,9 +104,13 @@ void computeIndicators(benchmark::State& state, const trend::TrendDataSet* data)
 // The pass with two points per vector only, as on processors without AVX (for information).
 void sse2Pass(benchmark::State& state, const trend::TrendDataSet* data) {
     const trend::IndicatorLimits limits{0.5, 1.0, 99.5, 5};
+    std::vector<double> first(data->Count());
+    std::vector<double> second(data->Count());
+    data->Series(0).readValues(0, first.size(), first.data());
+    data->Series(1).readValues(0, second.size(), second.data());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(trend::RunIndicatorPass(
-            data->Series(0).values(), data->Series(1).values(), limits, trend::PassVectors::Sse2));
+        benchmark::DoNotOptimize(
+            trend::RunIndicatorPass(first, second, limits, trend::PassVectors::Sse2));
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->Count()));
 }

@@ -2,8 +2,10 @@
 
 #include "Mydatetimeunit.h"
 #include "NumberText.h"
+#include "RowBlockReader.h"
 #include "TrendErrors.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace trend {
@@ -63,27 +65,25 @@ std::string CopyDataText(const TrendDataSet& data, const RegionalSettings& regio
     }
     const TrendSeries& first = data.Series(0);
     const size_t n = first.Count();
-    for (size_t i = 1; i < m; ++i) {
-        if (data.Series(i).Count() < n) {
-            throw ListIndexError("series " + std::to_string(i) +
-                                 " holds fewer points than the first");
-        }
-    }
-    const auto nulls = first.nullIndices();
-    size_t nextNull = 0;
+    RowBlockReader rows(data, n);
+    size_t nextNull = first.nextNull(0);
     RowTimeTexts times(regional);
     text.reserve(text.size() + n * (m * 8 + 24));
-    for (size_t j = 0; j < n; ++j) {
-        if (nextNull < nulls.size() && nulls[nextNull] == j) {
-            ++nextNull;
-            continue;
+    for (size_t from = 0; from < n; from += RowBlockReader::kBlock) {
+        const size_t count = std::min(RowBlockReader::kBlock, n - from);
+        rows.read(from, count);
+        for (size_t k = 0; k < count; ++k) {
+            if (from + k == nextNull) {
+                nextNull = first.nextNull(nextNull + 1);
+                continue;
+            }
+            times.append(text, rows.time(k));
+            for (size_t i = 0; i < m; ++i) {
+                text += '\t';
+                AppendFloatToStr(text, rows.value(i, k), regional);
+            }
+            text += "\r\n";
         }
-        times.append(text, data.XValue(j));
-        for (size_t i = 0; i < m; ++i) {
-            text += '\t';
-            AppendFloatToStr(text, data.Series(i).values()[j], regional);
-        }
-        text += "\r\n";
     }
     return text;
 }

@@ -16,13 +16,7 @@
 namespace trend {
 namespace {
 
-// Everything a pass carries from one point to the next.
-struct PassState {
-    IndicatorTotals totals;
-    double previous = 0.0;  // first-series value of the last valid sample
-    int64_t countdown = 0;  // in steady samples; a negative one never comes back to 0
-    int sign = 0;           // of the current run of excursions: -1, 0 or +1
-};
+using PassState = IndicatorPass::State;
 
 void raise(double& maximum, double value) {
     if (value > maximum) {  // strict: NaN and equal values leave it
@@ -311,26 +305,34 @@ bool vectorBlock(PassState& s, const double* first, const double* second,
 
 }  // namespace
 
-IndicatorTotals RunIndicatorPass(std::span<const double> first, std::span<const double> second,
-                                 const IndicatorLimits& limits, PassVectors vectors) {
-    PassState s;
-    s.previous = first[0];
-    const size_t n = first.size();
+void IndicatorPass::feed(const double* first, const double* second, size_t n) {
+    if (n == 0) {
+        return;
+    }
+    PassState& s = state_;
+    if (!started_) {
+        s.previous = first[0];
+        started_ = true;
+    }
     size_t i = 0;
 #ifdef TREND_INDICATOR_SSE2
-    if (vectors != PassVectors::None) {
+    if (vectors_ != PassVectors::None) {
         BlockScan scan;
         for (; n - i >= kBlock; i += kBlock) {
-            if (!vectorBlock(s, first.data() + i, second.data() + i, limits, vectors, scan)) {
-                scalarPoints(s, first.data() + i, second.data() + i, kBlock, limits);
+            if (!vectorBlock(s, first + i, second + i, limits_, vectors_, scan)) {
+                scalarPoints(s, first + i, second + i, kBlock, limits_);
             }
         }
     }
-#else
-    (void)vectors;
 #endif
-    scalarPoints(s, first.data() + i, second.data() + i, n - i, limits);
-    return s.totals;
+    scalarPoints(s, first + i, second + i, n - i, limits_);
+}
+
+IndicatorTotals RunIndicatorPass(std::span<const double> first, std::span<const double> second,
+                                 const IndicatorLimits& limits, PassVectors vectors) {
+    IndicatorPass pass(limits, vectors);
+    pass.feed(first.data(), second.data(), first.size());
+    return pass.totals();
 }
 
 }  // namespace trend

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -43,6 +44,31 @@ struct IndicatorTotals {
 // same totals): Best the widest the processor has, Sse2 two points per vector, None every point
 // on its own.
 enum class PassVectors { Best, Sse2, None };
+
+// The pass fed a stretch of points at a time; the totals are those of one pass over all the
+// points fed, in order.
+class IndicatorPass {
+public:
+    explicit IndicatorPass(const IndicatorLimits& limits, PassVectors vectors = PassVectors::Best)
+        : limits_(limits), vectors_(vectors) {}
+    void feed(const double* first, const double* second, size_t count);
+    const IndicatorTotals& totals() const { return state_.totals; }
+
+    // Everything the pass carries from one point to the next.
+    struct State {
+        IndicatorTotals totals;
+        double previous = 0.0;  // first-series value of the last valid sample
+        int64_t countdown = 0;  // in steady samples; a negative one never comes back to 0
+        int sign = 0;           // of the current run of excursions: -1, 0 or +1
+    };
+
+private:
+    IndicatorLimits limits_;
+    PassVectors vectors_;
+    State state_;
+    bool started_ = false;
+};
+
 IndicatorTotals RunIndicatorPass(std::span<const double> first, std::span<const double> second,
                                  const IndicatorLimits& limits,
                                  PassVectors vectors = PassVectors::Best);

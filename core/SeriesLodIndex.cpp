@@ -3,38 +3,54 @@
 #include <algorithm>
 #include <limits>
 
+#include "TrendDataSet.h"
+
 namespace trend {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Calls f(value) for every point of [from, to) that is not a null point.
+// Calls f(first, count) for the stretches of [from, to) between null points, in order;
+// to <= Count().
 template <typename F>
-void forEachDrawnValue(const TrendSeries& series, size_t from, size_t to, F f) {
-    const auto values = series.values();
-    const auto nulls = series.nullIndices();
-    auto nextNull = std::lower_bound(nulls.begin(), nulls.end(), static_cast<uint32_t>(from));
-    for (size_t j = from; j < to; ++j) {
-        if (nextNull != nulls.end() && *nextNull == j) {
-            ++nextNull;
-            continue;
+void forEachDrawnStretch(const TrendSeries& series, size_t from, size_t to, F f) {
+    size_t nextNull = series.nextNull(from);
+    while (from < to) {
+        const size_t stop = std::min(nextNull, to);
+        if (stop > from) {
+            f(from, stop - from);
         }
-        f(values[j]);
+        if (stop >= to) {
+            break;
+        }
+        from = stop + 1;  // past the null point
+        nextNull = series.nextNull(from);
     }
 }
 
+void extendBy(const TrendSeries& series, size_t from, size_t count, SeriesLodIndex::Extent& e) {
+    series.extendByValues(from, count, e.low, e.high);
+    e.any = e.any || count > 0;
+}
+
 void scan(const TrendSeries& series, size_t from, size_t to, SeriesLodIndex::Extent& e) {
-    forEachDrawnValue(series, from, to, [&](double v) {
-        e.low = std::min(e.low, v);
-        e.high = std::max(e.high, v);
-        e.any = true;
-    });
+    forEachDrawnStretch(series, from, to,
+                        [&](size_t first, size_t count) { extendBy(series, first, count, e); });
 }
 
 void scanSum(const TrendSeries& series, size_t from, size_t to, SeriesLodIndex::Sum& s) {
-    forEachDrawnValue(series, from, to, [&](double v) {
-        s.sum += v;
-        ++s.count;
+    constexpr size_t kBlock = SeriesLodIndex::kBlock;
+    double values[kBlock];
+    forEachDrawnStretch(series, from, to, [&](size_t first, size_t count) {
+        for (size_t end = first + count; first < end;) {
+            const size_t take = std::min(end - first, kBlock);
+            series.readValues(first, take, values);
+            for (size_t k = 0; k < take; ++k) {
+                s.sum += values[k];
+            }
+            s.count += take;
+            first += take;
+        }
     });
 }
 
@@ -59,59 +75,86 @@ void forBlocks(size_t from, size_t to, size_t blocks, Part part, Whole whole) {
 
 }  // namespace
 
-void SeriesLodIndex::rebuild(const TrendSeries& series) {
-    const size_t n = series.Count();
-    const size_t blocks = (n + kBlock - 1) / kBlock;
-    low_.assign(blocks, kInf);
-    high_.assign(blocks, -kInf);
-    hasNull_.assign(blocks, 0);
-    sum_.assign(blocks, 0.0);
-    count_.assign(blocks, 0);
-    for (uint32_t j : series.nullIndices()) {
-        hasNull_[j / kBlock] = 1;
+void SeriesLodIndex::addBlock(const double* values, const NullBits::Mask* nulls) {
+    // All room first, so that a failed allocation leaves the index as it was.
+    if (low_.size() == low_.capacity()) {
+        const size_t room = low_.size() * 2 + 16;
+        low_.reserve(room);
+        high_.reserve(room);
+        hasNull_.reserve(room);
+        sum_.reserve(room);
+        count_.reserve(room);
     }
-    const auto values = series.values();
-    for (size_t b = 0; b < blocks; ++b) {
-        const size_t from = b * kBlock;
-        const size_t to = std::min(n, from + kBlock);
-        if (hasNull_[b]) {
-            forEachDrawnValue(series, from, to, [&](double v) {
-                low_[b] = std::min(low_[b], v);
-                high_[b] = std::max(high_[b], v);
-                sum_[b] += v;
-                ++count_[b];
-            });
-            continue;
-        }
-        // One pass for all three; four partial sums keep the additions from waiting on
-        // each other.
-        double lo = values[from];
-        double hi = values[from];
-        double part[4] = {0.0, 0.0, 0.0, 0.0};
-        size_t j = from;
-        for (; j + 4 <= to; j += 4) {
-            for (size_t k = 0; k < 4; ++k) {
-                const double v = values[j + k];
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
-                part[k] += v;
+    if (nulls != nullptr) {
+        double lo = kInf;
+        double hi = -kInf;
+        double sum = 0.0;
+        uint32_t count = 0;
+        for (size_t j = 0; j < kBlock; ++j) {
+            if (((*nulls)[j / 64] >> (j % 64) & 1) != 0) {
+                continue;
             }
-        }
-        for (; j < to; ++j) {
             lo = std::min(lo, values[j]);
             hi = std::max(hi, values[j]);
-            part[0] += values[j];
+            sum += values[j];
+            ++count;
         }
-        low_[b] = lo;
-        high_[b] = hi;
-        sum_[b] = (part[0] + part[1]) + (part[2] + part[3]);
-        count_[b] = static_cast<uint32_t>(to - from);
+        low_.push_back(lo);
+        high_.push_back(hi);
+        hasNull_.push_back(1);
+        sum_.push_back(sum);
+        count_.push_back(count);
+        return;
     }
+    // One pass for all three; four partial sums keep the additions from waiting on each other.
+    double lo = values[0];
+    double hi = values[0];
+    double part[4] = {0.0, 0.0, 0.0, 0.0};
+    for (size_t j = 0; j < kBlock; j += 4) {
+        for (size_t k = 0; k < 4; ++k) {
+            const double v = values[j + k];
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            part[k] += v;
+        }
+    }
+    low_.push_back(lo);
+    high_.push_back(hi);
+    hasNull_.push_back(0);
+    sum_.push_back((part[0] + part[1]) + (part[2] + part[3]));
+    count_.push_back(static_cast<uint32_t>(kBlock));
+}
+
+SeriesLodIndex SeriesLodIndex::prefix(size_t blocks) const {
+    SeriesLodIndex copy;
+    const auto keep = static_cast<std::ptrdiff_t>(std::min(blocks, low_.size()));
+    copy.low_.assign(low_.begin(), low_.begin() + keep);
+    copy.high_.assign(high_.begin(), high_.begin() + keep);
+    copy.hasNull_.assign(hasNull_.begin(), hasNull_.begin() + keep);
+    copy.sum_.assign(sum_.begin(), sum_.begin() + keep);
+    copy.count_.assign(count_.begin(), count_.begin() + keep);
+    return copy;
+}
+
+void SeriesLodIndex::truncate(size_t blocks) {
+    if (blocks < low_.size()) {
+        low_.resize(blocks);
+        high_.resize(blocks);
+        hasNull_.resize(blocks);
+        sum_.resize(blocks);
+        count_.resize(blocks);
+    }
+}
+
+size_t SeriesLodIndex::memoryBytes() const {
+    return (low_.capacity() + high_.capacity() + sum_.capacity()) * sizeof(double) +
+           hasNull_.capacity() + count_.capacity() * sizeof(uint32_t);
 }
 
 SeriesLodIndex::Extent SeriesLodIndex::extent(const TrendSeries& series, size_t from,
                                               size_t to) const {
     Extent e{kInf, -kInf, false};
+    to = std::min(to, series.Count());
     if (from >= to) {
         return e;
     }
@@ -145,15 +188,8 @@ SeriesLodIndex::Sum SeriesLodIndex::sum(const TrendSeries& series, size_t from, 
 SeriesLodIndex::Extent SeriesLodIndex::extentWithNulls(const TrendSeries& series, size_t from,
                                                        size_t to) const {
     Extent e{kInf, -kInf, false};
-    const auto values = series.values();
-    to = std::min(to, values.size());
-    auto scanAll = [&](size_t a, size_t b) {
-        for (size_t j = a; j < b; ++j) {
-            e.low = std::min(e.low, values[j]);
-            e.high = std::max(e.high, values[j]);
-            e.any = true;
-        }
-    };
+    to = std::min(to, series.Count());
+    auto scanAll = [&](size_t a, size_t b) { extendBy(series, a, b - a, e); };
     if (from >= to) {
         return e;
     }

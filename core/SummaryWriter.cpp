@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "Mydatetimeunit.h"
 #include "NumberText.h"
 #include "PlatformPath.h"
+#include "RowBlockReader.h"
 #include "TextCodec.h"
 #include "TrendErrors.h"
 
@@ -101,48 +103,43 @@ std::optional<SummaryLocation> SummaryLocationFor(const TrendDataSet& data,
     return location;
 }
 
-void WriteSummary(std::FILE* out, const TrendDataSet& data, const std::string& timeZoneText) {
+void WriteSummary(std::FILE* out, const TrendDataSet& data, const std::string& timeZoneText,
+                  const TextCodec& codec) {
     std::string buffer;
     buffer.reserve(kFlushBytes + 4096);
-    const std::string title = TextCodec::toSingleByte(data.DeviceTitle);
+    const std::string title = codec.encode(data.DeviceTitle);
     const size_t m = data.SeriesCount();
     const size_t n = m == 0 ? 0 : data.Series(0).Count();
     buffer += "Vantorix\r\n";
-    buffer += "Trend 1.1 " + TextCodec::toSingleByte(timeZoneText) + "\r\n";
+    buffer += "Trend 1.1 " + codec.encode(timeZoneText) + "\r\n";
     buffer += title + " " + FormatDateTime(kRowTimePattern, data.MinXValue()) + "\r\n";
     buffer += "date_time";
     for (size_t i = 0; i < m; ++i) {
         buffer += ',';
-        buffer += TextCodec::toSingleByte(data.Series(i).Title);
+        buffer += codec.encode(data.Series(i).Title);
     }
     buffer += "\r\n";
 
-    std::vector<std::span<const double>> columns;
-    for (size_t i = 0; i < m; ++i) {
-        columns.push_back(data.Series(i).values());
-        if (columns.back().size() < n) {
-            throw ListIndexError("series " + std::to_string(i) +
-                                 " holds fewer points than the first");
-        }
-    }
-    const std::span<const uint32_t> nulls =
-        m == 0 ? std::span<const uint32_t>() : data.Series(0).nullIndices();
-    size_t nextNull = 0;
+    RowBlockReader rows(data, n);
+    size_t nextNull = m == 0 ? NullBits::kNone : data.Series(0).nextNull(0);
     TimestampWriter timestamp;
-    const std::span<const TDateTime> times = data.times();
-    for (size_t j = 0; j < n; ++j) {
-        if (nextNull < nulls.size() && nulls[nextNull] == j) {
-            ++nextNull;
-            continue;
-        }
-        timestamp.append(buffer, times[j]);
-        for (size_t i = 0; i < m; ++i) {
-            buffer += ',';
-            AppendG(buffer, columns[i][j]);
-        }
-        buffer += "\r\n";
-        if (buffer.size() >= kFlushBytes) {
-            flush(out, buffer);
+    for (size_t from = 0; from < n; from += RowBlockReader::kBlock) {
+        const size_t count = std::min(RowBlockReader::kBlock, n - from);
+        rows.read(from, count);
+        for (size_t k = 0; k < count; ++k) {
+            if (from + k == nextNull) {
+                nextNull = data.Series(0).nextNull(nextNull + 1);
+                continue;
+            }
+            timestamp.append(buffer, rows.time(k));
+            for (size_t i = 0; i < m; ++i) {
+                buffer += ',';
+                AppendG(buffer, rows.value(i, k));
+            }
+            buffer += "\r\n";
+            if (buffer.size() >= kFlushBytes) {
+                flush(out, buffer);
+            }
         }
     }
     flush(out, buffer);
@@ -153,11 +150,11 @@ void WriteSummary(std::FILE* out, const TrendDataSet& data, const std::string& t
 }
 
 void SaveSummaryFile(const TrendDataSet& data, const SummaryLocation& location,
-                     const std::string& timeZoneText) {
+                     const std::string& timeZoneText, const TextCodec& codec) {
     CreateFolder(location.deviceFolder);
     CreateFolder(location.yearFolder);
-    WriteThroughTemporaryFile(location.fullPath,
-                              [&](std::FILE* out) { WriteSummary(out, data, timeZoneText); });
+    WriteThroughTemporaryFile(
+        location.fullPath, [&](std::FILE* out) { WriteSummary(out, data, timeZoneText, codec); });
 }
 
 }  // namespace trend

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "TextCodec.h"
 #include "TrendDataSet.h"
 
 namespace trend {
@@ -26,14 +27,16 @@ inline constexpr std::string_view kSummaryFolderName = "RaDuvav";
 std::optional<SummaryLocation> SummaryLocationFor(const TrendDataSet& data,
                                                   const std::string& summaryFolder);
 
-// Writes the summary file's bytes; timeZoneText is the text of line 2 after "Trend 1.1 ".
-// Raises WriteError when the stream fails.
-void WriteSummary(std::FILE* out, const TrendDataSet& data, const std::string& timeZoneText);
+// Writes the summary file's bytes; timeZoneText is the text of line 2 after "Trend 1.1 ". The
+// texts are written in codec's character set, a character it lacks as "?". Raises WriteError
+// when the stream fails.
+void WriteSummary(std::FILE* out, const TrendDataSet& data, const std::string& timeZoneText,
+                  const TextCodec& codec = TextCodec::system());
 
 // Creates the device and year folders (failures ignored), then writes the file through a
 // temporary file beside it, so a failed save leaves no half-written file. Raises WriteError.
 void SaveSummaryFile(const TrendDataSet& data, const SummaryLocation& location,
-                     const std::string& timeZoneText);
+                     const std::string& timeZoneText, const TextCodec& codec = TextCodec::system());
 
 // Creates one folder level; false when it could not be created (it may exist already).
 bool CreateFolder(const std::string& path);

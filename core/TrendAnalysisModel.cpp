@@ -1,7 +1,8 @@
 #include "TrendAnalysisModel.h"
 
+#include <algorithm>
 #include <limits>
-#include <span>
+#include <vector>
 
 #include "IndicatorPass.h"
 #include "TrendErrors.h"
@@ -22,23 +23,32 @@ double percent(int64_t part, int64_t whole) {
 }  // namespace
 
 void TrendAnalysisModel::ComputeIndicators(const TrendDataSet& data) {
-    const std::span<const double> first = data.Series(0).values();
-    const size_t n = first.size();
+    const TrendSeries& first = data.Series(0);
+    const size_t n = first.Count();
     if (n == 0) {
         return;
     }
-    const std::span<const double> second = data.Series(1).values();
-    if (second.size() < n) {
-        throw ListIndexError("point index " + std::to_string(second.size()) +
+    const TrendSeries& second = data.Series(1);
+    if (second.Count() < n) {
+        throw ListIndexError("point index " + std::to_string(second.Count()) +
                              " out of range (the second series holds " +
-                             std::to_string(second.size()) + " points, the first " +
+                             std::to_string(second.Count()) + " points, the first " +
                              std::to_string(n) + ")");
     }
 
-    const IndicatorTotals pass =
-        RunIndicatorPass(first, second,
-                         {parameters_.FThreshold, parameters_.FLowerLimit, parameters_.FUpperLimit,
-                          parameters_.FFilterSamples});
+    // A stretch of both series at a time, read from the data set into two small buffers.
+    constexpr size_t kStretch = 4096;
+    std::vector<double> a(kStretch);
+    std::vector<double> b(kStretch);
+    IndicatorPass stretches({parameters_.FThreshold, parameters_.FLowerLimit,
+                             parameters_.FUpperLimit, parameters_.FFilterSamples});
+    for (size_t from = 0; from < n; from += kStretch) {
+        const size_t count = std::min(kStretch, n - from);
+        first.readValues(from, count, a.data());
+        second.readValues(from, count, b.data());
+        stretches.feed(a.data(), b.data(), count);
+    }
+    const IndicatorTotals& pass = stretches.totals();
 
     TrendIndicators& r = indicators_;
     r.TSample = toCount(pass.tSample);

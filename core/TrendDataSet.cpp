@@ -3,9 +3,12 @@
 #include "SeriesLodIndex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <numeric>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "TrendErrors.h"
 
@@ -18,81 +21,101 @@ struct MergeRun {
     size_t length;
 };
 
-// Grows a column by half its size at a time, to keep the slack of a large load small.
-template <typename ColumnType>
-void growFor(ColumnType& column, size_t extra) {
-    const size_t needed = column.size() + extra;
-    if (needed > column.capacity()) {
-        column.reserve(std::max(needed, column.capacity() + column.capacity() / 2 + 64));
+void appendSealing(CompactColumn& column, double value) {
+    column.append(value);
+    if (column.openBlockFull()) {
+        column.sealOpenBlock();
     }
 }
 
-template <typename ColumnType, typename T>
-void applyRuns(ColumnType& column, const std::vector<T>& block, const std::vector<MergeRun>& runs) {
-    const size_t oldSize = column.size();
-    growFor(column, block.size());
-    column.resize(oldSize + block.size());
-    size_t write = column.size();
-    size_t mainEnd = oldSize;
-    size_t blockEnd = block.size();
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        write -= run->length;
-        if (run->fromBlock) {
-            blockEnd -= run->length;
-            std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(blockEnd), run->length,
-                        column.begin() + static_cast<std::ptrdiff_t>(write));
-        } else {
-            mainEnd -= run->length;
-            if (write != mainEnd) {
-                std::memmove(column.data() + write, column.data() + mainEnd,
-                             run->length * sizeof(T));
-            }
-        }
+void appendSealing(CompactColumn& column, double value, CompactColumn::Exact exact) {
+    column.append(value, exact);
+    if (column.openBlockFull()) {
+        column.sealOpenBlock();
     }
 }
 
-std::vector<uint32_t> mergeNulls(const std::vector<uint32_t>& mainNulls,
-                                 const std::vector<uint32_t>& blockNulls, size_t tailStart,
-                                 const std::vector<MergeRun>& runs) {
-    std::vector<uint32_t> merged;
-    merged.reserve(mainNulls.size() + blockNulls.size());
-    auto mainIt = std::lower_bound(mainNulls.begin(), mainNulls.end(), tailStart);
-    merged.insert(merged.end(), mainNulls.begin(), mainIt);
-    auto blockIt = blockNulls.begin();
-    size_t mainPos = tailStart;
-    size_t blockPos = 0;
-    size_t outPos = tailStart;
-    for (const MergeRun& run : runs) {
-        if (run.fromBlock) {
-            for (; blockIt != blockNulls.end() && *blockIt < blockPos + run.length; ++blockIt) {
-                merged.push_back(static_cast<uint32_t>(*blockIt - blockPos + outPos));
-            }
-            blockPos += run.length;
+[[noreturn]] void pointOutOfRange(size_t j, size_t count) {
+    throw ListIndexError("point index " + std::to_string(j) + " out of range (" +
+                         std::to_string(count) + " points)");
+}
+
+// The first index in [from, to) for which before(index) is false; before is true up to a point
+// and false after it.
+template <typename Before>
+size_t firstNotBefore(size_t from, size_t to, Before before) {
+    while (from < to) {
+        const size_t middle = from + (to - from) / 2;
+        if (before(middle)) {
+            from = middle + 1;
         } else {
-            for (; mainIt != mainNulls.end() && *mainIt < mainPos + run.length; ++mainIt) {
-                merged.push_back(static_cast<uint32_t>(*mainIt - mainPos + outPos));
-            }
-            mainPos += run.length;
+            to = middle;
         }
-        outPos += run.length;
     }
-    return merged;
+    return from;
 }
 
 }  // namespace
 
-bool TrendSeries::IsNull(size_t j) const {
-    if (j >= values_.size()) {
-        throw ListIndexError("point index " + std::to_string(j) + " out of range (" +
-                             std::to_string(values_.size()) + " points)");
+void SeriesPoints::sealBlock() {
+    blocks_.addBlock(values_.openBlock(), nulls_.blockMask(values_.sealedBlocks()));
+    values_.sealOpenBlock();
+}
+
+void SeriesPoints::truncate(size_t count) {
+    values_.truncate(count);
+    nulls_.truncate(count);
+    blocks_.truncate(values_.sealedBlocks());
+}
+
+SeriesPoints SeriesPoints::prefix(size_t blocks) const {
+    SeriesPoints copy;
+    copy.values_ = values_.prefix(blocks);
+    copy.nulls_ = nulls_.prefix(blocks);
+    copy.blocks_ = blocks_.prefix(blocks);
+    return copy;
+}
+
+void SeriesPoints::clear() {
+    values_.clear();
+    nulls_.clear();
+    blocks_.clear();
+}
+
+size_t SeriesPoints::memoryBytes() const {
+    return values_.memoryBytes() + nulls_.memoryBytes() + blocks_.memoryBytes();
+}
+
+double TrendSeries::YValue(size_t j) const {
+    if (j >= Count()) {
+        pointOutOfRange(j, Count());
     }
-    return std::binary_search(nulls_.begin(), nulls_.end(), static_cast<uint32_t>(j));
+    return points_.values().at(j);
+}
+
+bool TrendSeries::IsNull(size_t j) const {
+    if (j >= Count()) {
+        pointOutOfRange(j, Count());
+    }
+    return points_.nulls().test(j);
+}
+
+void TrendSeries::readValues(size_t from, size_t count, double* out) const {
+    if (from > Count() || count > Count() - from) {
+        pointOutOfRange(from + count - 1, Count());
+    }
+    points_.values().read(from, count, out);
+}
+
+void TrendSeries::extendByValues(size_t from, size_t count, double& low, double& high) const {
+    if (from > Count() || count > Count() - from) {
+        pointOutOfRange(from + count - 1, Count());
+    }
+    points_.values().extend(from, count, low, high);
 }
 
 void TrendSeries::clearPoints() {
-    values_.clear();
-    values_.shrink_to_fit();
-    nulls_.clear();
+    points_.clear();
     minY_ = std::numeric_limits<double>::infinity();
     maxY_ = -std::numeric_limits<double>::infinity();
 }
@@ -102,39 +125,36 @@ void TrendSeries::noteValue(double value) {
     maxY_ = std::max(maxY_, value);
 }
 
-void TrendSeries::append(double value, bool isNull) {
-    if (isNull) {
-        nulls_.push_back(static_cast<uint32_t>(values_.size()));
-    }
-    growFor(values_, 1);
-    values_.push_back(value);
-    noteValue(value);
+void PointBlock::appendTo(CompactColumn& column, double value) {
+    appendSealing(column, value);
 }
 
 void PointBlock::addRow(TDateTime x, std::span<const double> values,
                         std::span<const uint8_t> nulls) {
-    // All room first, so that a failed allocation leaves the block as it was.
-    growFor(times_, 1);
-    for (size_t i = 0; i < values_.size(); ++i) {
-        growFor(values_[i], 1);
-        if (nulls[i]) {
-            growFor(nulls_[i], 1);
+    const size_t row = times_.size();
+    try {
+        for (size_t i = 0; i < values_.size(); ++i) {
+            if (nulls[i]) {
+                nulls_[i].mark(row);
+            }
+            appendTo(values_[i], values[i]);
         }
-    }
-    for (size_t i = 0; i < values_.size(); ++i) {
-        if (nulls[i]) {
-            nulls_[i].push_back(static_cast<uint32_t>(times_.size()));
+        appendTo(times_, x);
+    } catch (...) {
+        for (size_t i = 0; i < values_.size(); ++i) {
+            values_[i].truncate(row);
+            nulls_[i].truncate(row);
         }
-        values_[i].push_back(values[i]);
+        times_.truncate(row);
+        throw;
     }
-    times_.push_back(x);
 }
 
 void PointBlock::addSeries() {
     if (!times_.empty()) {
         throw std::logic_error("a column can only join a block without rows");
     }
-    values_.emplace_back();
+    values_.emplace_back(ColumnCodec::Decimal);
     nulls_.emplace_back();
 }
 
@@ -146,6 +166,53 @@ void PointBlock::clear() {
     for (auto& column : nulls_) {
         column.clear();
     }
+}
+
+TDateTime TimeView::operator[](size_t j) const {
+    if (j >= size()) {
+        pointOutOfRange(j, size());
+    }
+    return column_->at(j);
+}
+
+template <typename Before>
+size_t TimeView::partitionPoint(size_t from, Before before) const {
+    constexpr size_t kBlock = CompactColumn::kBlock;
+    const size_t n = size();
+    if (from >= n) {
+        return n;
+    }
+    // The first values of the sealed blocks after from's block narrow the search to a block.
+    size_t low = from;
+    size_t high = n;
+    const size_t firstBlock = from / kBlock + 1;
+    const size_t blocks = column_->sealedBlocks();
+    if (firstBlock < blocks) {
+        const size_t b = firstNotBefore(
+            firstBlock, blocks, [&](size_t block) { return before(column_->firstOfBlock(block)); });
+        if (b < blocks) {
+            high = b * kBlock;
+        }
+        if (b > firstBlock) {
+            low = (b - 1) * kBlock;
+        }
+    }
+    return firstNotBefore(low, high, [&](size_t j) { return before(column_->at(j)); });
+}
+
+size_t TimeView::lowerBound(TDateTime t, size_t from) const {
+    return partitionPoint(from, [t](double x) { return x < t; });
+}
+
+size_t TimeView::upperBound(TDateTime t, size_t from) const {
+    return partitionPoint(from, [t](double x) { return !(t < x); });
+}
+
+void TimeView::read(size_t from, size_t count, double* out) const {
+    if (from > size() || count > size() - from) {
+        pointOutOfRange(from + count - 1, size());
+    }
+    column_->read(from, count, out);
 }
 
 TrendDataSet::TrendDataSet(std::vector<TColor> palette, TColor chartColor, TColor backWallColor)
@@ -226,18 +293,30 @@ void TrendDataSet::RemoveAllSeries() {
 void TrendDataSet::ClearPoints() {
     ++revision_;
     times_.clear();
-    times_.shrink_to_fit();
     for (auto& s : list_) {
         s->clearPoints();
     }
     pending_.clear();
 }
 
-void TrendDataSet::reserveRows(size_t extra) {
-    // Grows by half at least, so that file after file of a run is not copied again each time.
-    growFor(times_, extra);
-    for (auto& s : list_) {
-        growFor(s->values_, extra);
+template <typename Append>
+void TrendDataSet::appendAll(Append append) {
+    const size_t count = times_.size();
+    std::vector<std::pair<double, double>> extents;
+    extents.reserve(list_.size());
+    for (const auto& s : list_) {
+        extents.emplace_back(s->minY_, s->maxY_);
+    }
+    try {
+        append();
+    } catch (...) {
+        times_.truncate(count);
+        for (size_t i = 0; i < list_.size(); ++i) {
+            list_[i]->points_.truncate(count);
+            list_[i]->minY_ = extents[i].first;
+            list_[i]->maxY_ = extents[i].second;
+        }
+        throw;
     }
 }
 
@@ -246,23 +325,18 @@ void TrendDataSet::AddRow(TDateTime x, std::span<const double> values,
     if (values.size() < list_.size() || nulls.size() < list_.size()) {
         throw std::logic_error("a row needs one value per series");
     }
-    if (!times_.empty() && x < times_.back()) {
+    if (!times_.empty() && x < MaxXValue()) {
         pending_.addRow(x, values, nulls);
         return;
     }
-    // All room first, so that a failed allocation leaves every column as it was.
-    growFor(times_, 1);
-    for (size_t i = 0; i < list_.size(); ++i) {
-        growFor(list_[i]->values_, 1);
-        if (nulls[i] != 0) {
-            growFor(list_[i]->nulls_, 1);
-        }
-    }
     ++revision_;
-    times_.push_back(x);
-    for (size_t i = 0; i < list_.size(); ++i) {
-        list_[i]->append(values[i], nulls[i] != 0);
-    }
+    appendAll([&] {
+        for (size_t i = 0; i < list_.size(); ++i) {
+            list_[i]->points_.append(values[i], nulls[i] != 0);
+            list_[i]->noteValue(values[i]);
+        }
+        appendSealing(times_, x);
+    });
 }
 
 void TrendDataSet::AppendRows(std::span<const TDateTime> times, std::span<const uint32_t> rows,
@@ -273,42 +347,32 @@ void TrendDataSet::AppendRows(std::span<const TDateTime> times, std::span<const 
     if (stride < list_.size() || times.size() != rows.size() || !canAppendAt(times.front())) {
         throw std::logic_error("rows to append need one value per series, in time order");
     }
-    // All room first, so that a failed allocation leaves every column as it was.
-    growFor(times_, rows.size());
-    for (size_t i = 0; i < list_.size(); ++i) {
-        size_t nullCount = 0;
-        for (uint32_t row : rows) {
-            nullCount += nulls[static_cast<size_t>(row) * stride + i] != 0;
-        }
-        growFor(list_[i]->values_, rows.size());
-        growFor(list_[i]->nulls_, nullCount);
-    }
     ++revision_;
-    const size_t first = times_.size();
-    times_.insert(times_.end(), times.begin(), times.end());
-    for (size_t i = 0; i < list_.size(); ++i) {
-        TrendSeries& series = *list_[i];
-        double low = series.minY_;
-        double high = series.maxY_;
-        for (size_t k = 0; k < rows.size(); ++k) {
-            const size_t at = static_cast<size_t>(rows[k]) * stride + i;
-            const double v = values[at];
-            series.values_.push_back(v);
-            low = v < low ? v : low;
-            high = v > high ? v : high;
-            if (nulls[at] != 0) {
-                series.nulls_.push_back(static_cast<uint32_t>(first + k));
+    appendAll([&] {
+        for (size_t i = 0; i < list_.size(); ++i) {
+            TrendSeries& series = *list_[i];
+            double low = series.minY_;
+            double high = series.maxY_;
+            for (uint32_t row : rows) {
+                const size_t at = static_cast<size_t>(row) * stride + i;
+                const double v = values[at];
+                series.points_.append(v, nulls[at] != 0);
+                low = v < low ? v : low;
+                high = v > high ? v : high;
             }
+            series.minY_ = low;
+            series.maxY_ = high;
         }
-        series.minY_ = low;
-        series.maxY_ = high;
-    }
+        for (TDateTime x : times) {
+            appendSealing(times_, x);
+        }
+    });
 }
 
 size_t TrendDataSet::memoryBytes() const {
-    size_t bytes = times_.capacity() * sizeof(TDateTime);
+    size_t bytes = times_.memoryBytes();
     for (const auto& s : list_) {
-        bytes += s->values_.capacity() * sizeof(double) + s->nulls_.capacity() * sizeof(uint32_t);
+        bytes += s->points_.memoryBytes();
     }
     return bytes;
 }
@@ -322,75 +386,71 @@ void TrendDataSet::commitPending() {
 
 void TrendDataSet::RemoveRows(size_t first, size_t count) {
     commitPending();
-    if (first > times_.size() || count > times_.size() - first) {
+    const size_t n = times_.size();
+    if (first > n || count > n - first) {
         throw ListIndexError("points " + std::to_string(first) + " to " +
-                             std::to_string(first + count) + " out of range (" +
-                             std::to_string(times_.size()) + " points)");
+                             std::to_string(first + count) + " out of range (" + std::to_string(n) +
+                             " points)");
     }
     if (count == 0) {
         return;
     }
     ++revision_;
-    const auto at = [first](auto& column, size_t offset = 0) {
-        return column.begin() + static_cast<std::ptrdiff_t>(first + offset);
-    };
-    times_.erase(at(times_), at(times_, count));
-    const uint32_t end = static_cast<uint32_t>(first + count);
-    for (auto& s : list_) {
-        TrendSeries& series = *s;
-        const auto [low, high] = std::minmax_element(at(series.values_), at(series.values_, count));
-        const bool extentChanges = *low == series.minY_ || *high == series.maxY_;
-        series.values_.erase(at(series.values_), at(series.values_, count));
-        auto& nulls = series.nulls_;
-        const auto from =
-            std::lower_bound(nulls.begin(), nulls.end(), static_cast<uint32_t>(first));
-        const auto to = std::lower_bound(from, nulls.end(), end);
-        for (auto later = to; later != nulls.end(); ++later) {
-            *later -= static_cast<uint32_t>(count);
+    // The points after the removed ones are read out, the columns cut back to `first` and those
+    // points appended again: following removes the last rows, so that is mostly nothing.
+    const size_t later = first + count;
+    std::vector<double> laterTimes(n - later);
+    times_.read(later, laterTimes.size(), laterTimes.data());
+    std::vector<std::vector<double>> laterValues(list_.size(), laterTimes);
+    std::vector<std::vector<uint8_t>> laterNulls(list_.size(), std::vector<uint8_t>(n - later));
+    for (size_t i = 0; i < list_.size(); ++i) {
+        list_[i]->readValues(later, laterTimes.size(), laterValues[i].data());
+        for (size_t j = list_[i]->nextNull(later); j < n; j = list_[i]->nextNull(j + 1)) {
+            laterNulls[i][j - later] = 1;
         }
-        nulls.erase(from, to);
-        if (extentChanges) {
-            series.minY_ = std::numeric_limits<double>::infinity();
-            series.maxY_ = -std::numeric_limits<double>::infinity();
-            for (double value : series.values_) {
-                series.noteValue(value);
-            }
+    }
+    times_.truncate(first);
+    for (size_t i = 0; i < list_.size(); ++i) {
+        TrendSeries& series = *list_[i];
+        series.points_.truncate(first);
+        series.minY_ = std::numeric_limits<double>::infinity();
+        series.maxY_ = -std::numeric_limits<double>::infinity();
+        series.extendByValues(0, first, series.minY_, series.maxY_);
+        for (size_t r = 0; r < laterTimes.size(); ++r) {
+            series.points_.append(laterValues[i][r], laterNulls[i][r] != 0);
+            series.noteValue(laterValues[i][r]);
         }
+    }
+    for (double x : laterTimes) {
+        appendSealing(times_, x);
     }
 }
 
 void TrendDataSet::mergeBlock(PointBlock& block) {
     ++revision_;
+    constexpr size_t kBlock = CompactColumn::kBlock;
     const size_t k = block.rowCount();
     // Points of equal time keep the order they were added in.
-    if (!std::is_sorted(block.times_.begin(), block.times_.end())) {
-        std::vector<size_t> order(k);
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return block.times_[a] < block.times_[b]; });
-        std::vector<size_t> rank(k);
-        for (size_t r = 0; r < k; ++r) {
-            rank[order[r]] = r;
-        }
-        auto permute = [&](auto& column) {
-            auto copy = column;
-            for (size_t r = 0; r < k; ++r) {
-                column[r] = copy[order[r]];
-            }
-        };
-        permute(block.times_);
-        for (size_t i = 0; i < block.values_.size(); ++i) {
-            permute(block.values_[i]);
-            for (auto& index : block.nulls_[i]) {
-                index = static_cast<uint32_t>(rank[index]);
-            }
-            std::sort(block.nulls_[i].begin(), block.nulls_[i].end());
-        }
+    std::vector<size_t> order;
+    bool sorted = true;
+    for (size_t r = 1; r < k && sorted; ++r) {
+        sorted = !(block.times_.at(r) < block.times_.at(r - 1));
     }
+    if (!sorted) {
+        order.resize(k);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return block.times_.at(a) < block.times_.at(b);
+        });
+    }
+    const auto blockRow = [&](size_t r) { return sorted ? r : order[r]; };
+    const auto blockTime = [&](size_t r) { return block.times_.at(blockRow(r)); };
 
-    const size_t n = times_.size();
-    const size_t tailStart = static_cast<size_t>(
-        std::upper_bound(times_.begin(), times_.end(), block.times_.front()) - times_.begin());
+    const TimeView times = this->times();
+    const size_t n = times.size();
+    const size_t tailStart = times.upperBound(blockTime(0));
+    // Whole blocks before the first merged point are kept as they are held.
+    const size_t keptBlocks = tailStart / kBlock;
     std::vector<MergeRun> runs;
     auto addRun = [&](bool fromBlock, size_t length) {
         if (length == 0) {
@@ -402,21 +462,17 @@ void TrendDataSet::mergeBlock(PointBlock& block) {
             runs.push_back({fromBlock, length});
         }
     };
+    addRun(false, tailStart - keptBlocks * kBlock);
     size_t i = tailStart;
     size_t j = 0;
     while (i < n && j < k) {
-        if (times_[i] <= block.times_[j]) {
-            const size_t end = static_cast<size_t>(
-                std::upper_bound(times_.begin() + static_cast<std::ptrdiff_t>(i), times_.end(),
-                                 block.times_[j]) -
-                times_.begin());
+        if (times[i] <= blockTime(j)) {
+            const size_t end = times.upperBound(blockTime(j), i);
             addRun(false, end - i);
             i = end;
         } else {
-            const size_t end = static_cast<size_t>(
-                std::lower_bound(block.times_.begin() + static_cast<std::ptrdiff_t>(j),
-                                 block.times_.end(), times_[i]) -
-                block.times_.begin());
+            const TDateTime t = times[i];
+            const size_t end = firstNotBefore(j, k, [&](size_t r) { return blockTime(r) < t; });
             addRun(true, end - j);
             j = end;
         }
@@ -424,33 +480,106 @@ void TrendDataSet::mergeBlock(PointBlock& block) {
     addRun(false, n - i);
     addRun(true, k - j);
 
-    // Everything that allocates comes first; the columns change only when nothing can fail.
-    growFor(times_, k);
-    std::vector<std::vector<uint32_t>> mergedNulls(list_.size());
-    for (size_t s = 0; s < list_.size(); ++s) {
-        growFor(list_[s]->values_, k);
-        mergedNulls[s] = mergeNulls(list_[s]->nulls_, block.nulls_[s], tailStart, runs);
-    }
-    applyRuns(times_, block.times_, runs);
-    for (size_t s = 0; s < list_.size(); ++s) {
-        TrendSeries& series = *list_[s];
-        applyRuns(series.values_, block.values_[s], runs);
-        series.nulls_.swap(mergedNulls[s]);
-        for (double value : block.values_[s]) {
-            series.noteValue(value);
+    // The merged columns are built beside the old ones, which change only when nothing more
+    // can fail.
+    const size_t keptRows = keptBlocks * kBlock;
+    // The rows of one column in merged order, old points and block rows, each handed to
+    // sink(value, isNull, exact) with the integer it is held as, so that it is not checked again.
+    using Exact = CompactColumn::Exact;
+    auto merge = [&](const CompactColumn& values, const NullBits& nulls,
+                     const CompactColumn& blockValues, const NullBits& blockNulls, auto sink) {
+        double buffer[kBlock];
+        Exact exact[kBlock];
+        // Rows [from, from + count) of a column, in order.
+        auto stretch = [&](const CompactColumn& column, const NullBits& marks, size_t from,
+                           size_t count) {
+            size_t nextNull = marks.next(from);
+            for (size_t end = from + count; from < end;) {
+                const size_t take = std::min(end - from, kBlock - from % kBlock);
+                column.read(from, take, buffer, exact);
+                for (size_t r = 0; r < take; ++r, ++from) {
+                    const bool isNull = from == nextNull;
+                    if (isNull) {
+                        nextNull = marks.next(from + 1);
+                    }
+                    sink(buffer[r], isNull, exact[r]);
+                }
+            }
+        };
+        size_t mainAt = keptRows;
+        size_t blockAt = 0;
+        for (const MergeRun& run : runs) {
+            if (!run.fromBlock) {
+                stretch(values, nulls, mainAt, run.length);
+                mainAt += run.length;
+            } else if (sorted) {
+                stretch(blockValues, blockNulls, blockAt, run.length);
+                blockAt += run.length;
+            } else {
+                for (size_t r = 0; r < run.length; ++r) {
+                    const size_t row = blockRow(blockAt++);
+                    blockValues.read(row, 1, buffer, exact);
+                    sink(buffer[0], blockNulls.test(row), exact[0]);
+                }
+            }
+        }
+    };
+    // Column by column, the columns shared out among the cores.
+    CompactColumn mergedTimes;
+    std::vector<SeriesPoints> mergedPoints(list_.size());
+    auto mergeColumn = [&](size_t c) {
+        if (c == 0) {
+            mergedTimes = times_.prefix(keptBlocks);
+            merge(times_, NullBits(), block.times_, NullBits(),
+                  [&](double x, bool, Exact e) { appendSealing(mergedTimes, x, e); });
+            return;
+        }
+        const size_t s = c - 1;
+        const SeriesPoints& old = list_[s]->points_;
+        SeriesPoints& merged = mergedPoints[s];
+        merged = old.prefix(keptBlocks);
+        merge(old.values(), old.nulls(), block.values_[s], block.nulls_[s],
+              [&](double v, bool isNull, Exact e) { merged.append(v, isNull, e); });
+    };
+    const size_t columns = list_.size() + 1;
+    const size_t threads = std::min<size_t>(columns, std::thread::hardware_concurrency());
+    std::vector<std::exception_ptr> failures(columns);
+    std::atomic<size_t> next{0};
+    auto mergeColumns = [&] {
+        for (size_t c = next++; c < columns; c = next++) {
+            try {
+                mergeColumn(c);
+            } catch (...) {
+                failures[c] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads);
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(mergeColumns);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers: the others take their columns
         }
     }
-}
-
-const SeriesLodIndex& TrendDataSet::BlockIndex(const TrendSeries& series) const {
-    if (!series.blocks_ || series.blocksOwner_ != this || series.blocksRevision_ != revision_) {
-        auto index = std::make_shared<SeriesLodIndex>();
-        index->rebuild(series);
-        series.blocks_ = std::move(index);
-        series.blocksOwner_ = this;
-        series.blocksRevision_ = revision_;
+    mergeColumns();
+    for (std::thread& helper : helpers) {
+        helper.join();
     }
-    return *series.blocks_;
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+    times_ = std::move(mergedTimes);
+    for (size_t s = 0; s < list_.size(); ++s) {
+        TrendSeries& series = *list_[s];
+        series.points_ = std::move(mergedPoints[s]);
+        for (size_t r = 0; r < k; ++r) {
+            series.noteValue(block.values_[s].at(r));
+        }
+    }
 }
 
 }  // namespace trend

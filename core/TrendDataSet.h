@@ -2,14 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "LargeBlockAllocator.h"
+#include "CompactColumn.h"
 #include "Mydatetimeunit.h"
+#include "NullBits.h"
+#include "SeriesLodIndex.h"
 #include "TrendColors.h"
 
 namespace trend {
@@ -52,11 +56,49 @@ struct SeriesFormat {
 };
 
 class TrendDataSet;
-class SeriesLodIndex;
 
-// One column of the data set.
-template <typename T>
-using Column = std::vector<T, LargeBlockAllocator<T>>;
+// The points of one value column: the values, the null marks and the block extents.
+class SeriesPoints {
+public:
+    size_t size() const { return values_.size(); }
+    void append(double value, bool isNull) {
+        if (isNull) {
+            nulls_.mark(values_.size());
+        }
+        values_.append(value);
+        if (values_.openBlockFull()) {
+            sealBlock();
+        }
+    }
+    // The same for a value read from another series with the integer it is held as.
+    void append(double value, bool isNull, CompactColumn::Exact exact) {
+        if (isNull) {
+            nulls_.mark(values_.size());
+        }
+        values_.append(value, exact);
+        if (values_.openBlockFull()) {
+            sealBlock();
+        }
+    }
+    // Back to the first `count` points, after a failed append.
+    void truncate(size_t count);
+    // The points of the first `blocks` whole blocks.
+    SeriesPoints prefix(size_t blocks) const;
+    void clear();
+    size_t memoryBytes() const;
+
+    const CompactColumn& values() const { return values_; }
+    const NullBits& nulls() const { return nulls_; }
+    const SeriesLodIndex& blocks() const { return blocks_; }
+
+private:
+    // Adds the full open block's extents to the index and seals it.
+    void sealBlock();
+
+    CompactColumn values_{ColumnCodec::Decimal};
+    NullBits nulls_;
+    SeriesLodIndex blocks_;
+};
 
 // One value column: attributes and the values of its points. The times are the data set's.
 class TrendSeries {
@@ -69,31 +111,30 @@ public:
 
     void AssignFormat(const TrendSeries& source) { Format = source.Format; }
 
-    size_t Count() const { return values_.size(); }
-    double YValue(size_t j) const { return values_.at(j); }
+    size_t Count() const { return points_.size(); }
+    double YValue(size_t j) const;
     bool IsNull(size_t j) const;
     TColor ValueColor(size_t j) const { return IsNull(j) ? clNone : clDefault; }
     // Over all points, null points included; 0 without points.
-    double MinYValue() const { return values_.empty() ? 0.0 : minY_; }
-    double MaxYValue() const { return values_.empty() ? 0.0 : maxY_; }
+    double MinYValue() const { return Count() == 0 ? 0.0 : minY_; }
+    double MaxYValue() const { return Count() == 0 ? 0.0 : maxY_; }
+    size_t NullCount() const { return points_.nulls().count(); }
 
-    std::span<const double> values() const { return values_; }
-    // Indices of the null points, ascending.
-    std::span<const uint32_t> nullIndices() const { return nulls_; }
+    // The values of points [from, from + count) into out: every reader of many values goes
+    // through here, a block at a time.
+    void readValues(size_t from, size_t count, double* out) const;
+    // The first null point at or after from; NullBits::kNone when there is none.
+    size_t nextNull(size_t from) const { return points_.nulls().next(from); }
+    // low and high widened to the values of points [from, from + count), null points taken in.
+    void extendByValues(size_t from, size_t count, double& low, double& high) const;
 
 private:
     friend class TrendDataSet;
 
     void clearPoints();
-    void append(double value, bool isNull);
     void noteValue(double value);
 
-    Column<double> values_;
-    std::vector<uint32_t> nulls_;
-    // The block extents of the values, for the data set and revision they were made for.
-    mutable std::shared_ptr<const SeriesLodIndex> blocks_;
-    mutable const TrendDataSet* blocksOwner_ = nullptr;
-    mutable uint64_t blocksRevision_ = 0;
+    SeriesPoints points_;
     double minY_ = std::numeric_limits<double>::infinity();
     double maxY_ = -std::numeric_limits<double>::infinity();
 };
@@ -113,9 +154,72 @@ public:
 private:
     friend class TrendDataSet;
 
-    std::vector<TDateTime> times_;
-    std::vector<std::vector<double>> values_;
-    std::vector<std::vector<uint32_t>> nulls_;
+    void appendTo(CompactColumn& column, double value);
+
+    CompactColumn times_{ColumnCodec::Milliseconds};
+    std::vector<CompactColumn> values_;
+    std::vector<NullBits> nulls_;
+};
+
+// The times of the data set's points, ascending: a view that reads them from the data set and
+// is valid until its points change.
+class TimeView {
+public:
+    explicit TimeView(const CompactColumn& column) : column_(&column) {}
+    size_t size() const { return column_->size(); }
+    bool empty() const { return column_->empty(); }
+    TDateTime operator[](size_t j) const;
+    TDateTime front() const { return (*this)[0]; }
+    TDateTime back() const { return (*this)[size() - 1]; }
+    // The first index from `from` on whose time is not less than t, or size().
+    size_t lowerBound(TDateTime t, size_t from = 0) const;
+    // The first index from `from` on whose time is greater than t, or size().
+    size_t upperBound(TDateTime t, size_t from = 0) const;
+    // Times [from, from + count) into out.
+    void read(size_t from, size_t count, double* out) const;
+
+    // Walks the times one by one, each read when it is looked at.
+    class Iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = double;
+        using difference_type = std::ptrdiff_t;
+        using reference = double;
+        using pointer = void;
+        Iterator() = default;
+        Iterator(const CompactColumn* column, size_t j) : column_(column), j_(j) {}
+        double operator*() const { return column_->at(j_); }
+        double operator[](difference_type k) const { return *(*this + k); }
+        Iterator& operator++() { return *this += 1; }
+        Iterator operator++(int) { return std::exchange(*this, *this + 1); }
+        Iterator& operator--() { return *this -= 1; }
+        Iterator operator--(int) { return std::exchange(*this, *this - 1); }
+        Iterator& operator+=(difference_type k) {
+            j_ = static_cast<size_t>(static_cast<difference_type>(j_) + k);
+            return *this;
+        }
+        Iterator& operator-=(difference_type k) { return *this += -k; }
+        friend Iterator operator+(Iterator it, difference_type k) { return it += k; }
+        friend Iterator operator+(difference_type k, Iterator it) { return it += k; }
+        friend Iterator operator-(Iterator it, difference_type k) { return it -= k; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b) {
+            return static_cast<difference_type>(a.j_) - static_cast<difference_type>(b.j_);
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.j_ == b.j_; }
+        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.j_ <=> b.j_; }
+
+    private:
+        const CompactColumn* column_ = nullptr;
+        size_t j_ = 0;
+    };
+    Iterator begin() const { return Iterator(column_, 0); }
+    Iterator end() const { return Iterator(column_, size()); }
+
+private:
+    template <typename Before>
+    size_t partitionPoint(size_t from, Before before) const;
+
+    const CompactColumn* column_;
 };
 
 // The loaded trend: the chart's series list, its title and the bottom axis's title.
@@ -143,10 +247,10 @@ public:
     void ClearPoints();
 
     size_t Count() const { return times_.size(); }
-    TDateTime XValue(size_t j) const { return times_.at(j); }
-    std::span<const TDateTime> times() const { return times_; }
-    TDateTime MinXValue() const { return times_.empty() ? 0.0 : times_.front(); }
-    TDateTime MaxXValue() const { return times_.empty() ? 0.0 : times_.back(); }
+    TDateTime XValue(size_t j) const { return times()[j]; }
+    TimeView times() const { return TimeView(times_); }
+    TDateTime MinXValue() const { return times_.empty() ? 0.0 : times_.at(0); }
+    TDateTime MaxXValue() const { return times_.empty() ? 0.0 : times_.at(times_.size() - 1); }
 
     // Adds one point to every series at time x; a point whose time lies before the last one
     // goes into the pending block and takes its place at the next commitPending().
@@ -157,7 +261,7 @@ public:
     // the last point (canAppendInOrder), so no point needs to be placed among earlier ones.
     void AppendRows(std::span<const TDateTime> times, std::span<const uint32_t> rows,
                     const double* values, const uint8_t* nulls, size_t stride);
-    bool canAppendAt(TDateTime x) const { return times_.empty() || x >= times_.back(); }
+    bool canAppendAt(TDateTime x) const { return times_.empty() || x >= MaxXValue(); }
     // Places the pending earlier points among the others: after every point of the same time.
     void commitPending();
     // Takes points first .. first + count - 1 out of every series (after placing the pending
@@ -166,12 +270,13 @@ public:
     void RemoveRows(size_t first, size_t count);
     // Counts every change of the points or of the series list, for views that cache.
     uint64_t revision() const { return revision_; }
-    // The smallest and largest value of every block of points of series, rebuilt after any
-    // change of the points; for drawing and fitting axes without reading every point.
-    const SeriesLodIndex& BlockIndex(const TrendSeries& series) const;
+    // The smallest and largest value of every block of points of series, kept as the points
+    // are added; for drawing and fitting axes without reading every point.
+    const SeriesLodIndex& BlockIndex(const TrendSeries& series) const {
+        return series.points_.blocks();
+    }
     // Bytes the columns hold on to, capacity included.
     size_t memoryBytes() const;
-    void reserveRows(size_t extra);
 
     // The device title of the last file read in read mode; the time axis shows it and the
     // summary file is filed under it.
@@ -179,6 +284,9 @@ public:
 
 private:
     void mergeBlock(PointBlock& block);
+    // Runs append, and on a failure takes every column back to where it was.
+    template <typename Append>
+    void appendAll(Append append);
     TColor nextPaletteColor();
 
     std::vector<TColor> palette_;
@@ -186,7 +294,7 @@ private:
     TColor backWallColor_;
     SeriesPtr design_;
     std::vector<SeriesPtr> list_;
-    Column<TDateTime> times_;
+    CompactColumn times_{ColumnCodec::Milliseconds};
     PointBlock pending_;
     uint64_t revision_ = 0;
     // Per palette colour, the index of a series last seen in it (kNoSeries: none), so that

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -24,35 +25,30 @@
 namespace trend {
 namespace {
 
-constexpr size_t kChunkBytes = 4 << 20;
-// The most values parsed ahead at once, so that a wide file of short lines stays small.
-constexpr size_t kParsedCells = size_t{1} << 20;
-// Below this many rows a chunk is parsed on one thread.
-constexpr size_t kParallelRows = 16384;
+// Header lines are read in pieces of this size.
+constexpr size_t kHeaderPieceBytes = 64 << 10;
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-// Rows of one chunk as the fast road left them.
-struct ParsedRows {
-    std::vector<double> times;
-    std::vector<uint8_t> fast;
-    std::vector<double> values;
-    std::vector<uint8_t> nulls;
-};
-
-// Rows from..to of the data lines that start at lines[first].
-void parseRange(const std::vector<std::string_view>& lines, size_t first, size_t from, size_t to,
-                size_t series, char separator, ParsedRows& rows) {
-    FastRowParser parser(separator);
-    for (size_t r = from; r < to; ++r) {
-        const std::string_view line = lines[first + r];
-        rows.fast[r] =
-            parser.parse(line.data(), line.data() + line.size(), series, rows.times[r],
-                         rows.values.data() + r * series, rows.nulls.data() + r * series);
+// Closes a file descriptor when it goes out of scope.
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
+};
+
+// The parse threads: TREND_READER_THREADS when it holds a whole number from 1 to 64, else
+// every core.
+unsigned readerThreadsFromEnvironment() {
+    if (const char* text = std::getenv("TREND_READER_THREADS")) {
+        char* end = nullptr;
+        const long n = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && n >= 1 && n <= 64) {
+            return static_cast<unsigned>(n);
+        }
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 [[noreturn]] void outOfMemory(const std::string& openPath, long line) {
@@ -66,14 +62,20 @@ struct TrendFileReader::FileContext {
     std::string openPath;
     long lineNumber = 0;
     size_t seriesCount = 0;  // n: the series rows add points to
-    std::vector<std::string_view> lines;
-    ParsedRows rows;
     std::string unopenedReason;
 };
 
 TrendFileReader::TrendFileReader(TrendDataSet& data, RegionalSettings regional,
                                  const TextCodec& codec)
-    : data_(data), regional_(std::move(regional)), codec_(codec) {}
+    : data_(data),
+      regional_(std::move(regional)),
+      codec_(codec),
+      threads_(readerThreadsFromEnvironment()) {}
+
+void TrendFileReader::setReaderThreads(unsigned threads, size_t rangeBytes) {
+    threads_ = std::max(1u, threads);
+    rangeBytes_ = std::max<size_t>(1, rangeBytes);
+}
 
 LoadResult TrendFileReader::load(const LoadRequest& request, TrendRunHooks& hooks,
                                  LoadObserver* observer) {
@@ -126,8 +128,6 @@ void TrendFileReader::loadFiles(const LoadRequest& request, TrendRunHooks& hooks
             opened = readFile(openPath, file);
         } catch (const std::bad_alloc&) {
             // The rows read so far stay; pending rows join them when there is room.
-            file.lines.clear();
-            file.rows = ParsedRows();
             try {
                 data_.commitPending();
             } catch (const std::bad_alloc&) {
@@ -178,12 +178,7 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
         return false;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FilePtr handle(::fdopen(fd, "rb"));
-    if (!handle) {
-        file.unopenedReason = std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
+    const FileDescriptor handle{fd};
 
     TrendDataSet& chart = data_;
     tail_ = FileTail{};
@@ -201,120 +196,39 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
         lastValues_.clear();
     }
 
-    // Line by line, a chunk at a time.
-    std::vector<char>& buffer = buffer_;
-    if (buffer.size() < kChunkBytes) {
-        buffer.resize(kChunkBytes);
-    }
-    size_t have = 0;
-    bool reserved = false;
-    uint64_t bufferStart = 0;  // offset in the file of buffer[0]
-    uint64_t completeEnd = 0;  // offset just past the last line end
-    for (;;) {
-        const size_t got = std::fread(buffer.data() + have, 1, buffer.size() - have, handle.get());
-        have += got;
-        if (got == 0 && std::ferror(handle.get()) != 0) {
-            throw TrendReadError(openPath, file.lineNumber + 1,
-                                 std::string("reading stopped: ") + std::strerror(errno));
-        }
-        const bool atEnd = got == 0;
-        file.lines.clear();
-        size_t start = 0;
-        while (start < have) {
-            const void* newline = std::memchr(buffer.data() + start, '\n', have - start);
-            if (newline == nullptr) {
-                break;
-            }
-            const size_t stop =
-                static_cast<size_t>(static_cast<const char*>(newline) - buffer.data()) + 1;
-            file.lines.emplace_back(buffer.data() + start, stop - start);
-            start = stop;
-        }
-        completeEnd = bufferStart + start;
-        std::string_view unfinished;  // the file's last line, without a line end as yet
-        bool unfinishedHeader = false;
-        if (atEnd && start < have) {
-            unfinished = std::string_view(buffer.data() + start, have - start);
-            start = have;
-            if (file.lineNumber + static_cast<long>(file.lines.size()) < 4) {
-                file.lines.push_back(unfinished);  // a header line: read again when complete
-                unfinished = {};
-                unfinishedHeader = true;
-            }
-        }
-        size_t first = 0;
-        while (first < file.lines.size() && file.lineNumber < 4) {
-            if (unfinishedHeader && first + 1 == file.lines.size()) {
-                // Whatever it gives, following reads the file again once its header is whole.
-                followFrom(fileno(handle.get()), static_cast<uint64_t>(info.st_dev),
-                           static_cast<uint64_t>(info.st_ino), completeEnd, file.lineNumber);
-            }
-            ++file.lineNumber;
-            headerLine(file, DropLineEnd(file.lines[first++]));
-        }
-        if (first < file.lines.size()) {
-            if (!reserved && decimation_ == 0 && file.lineNumber == 4) {
-                // One point a line: reserve the whole file's rows at once.
-                const size_t chunkLines = file.lines.size() - first;
-                const size_t chunkBytes = static_cast<size_t>(
-                    file.lines.back().data() + file.lines.back().size() - file.lines[first].data());
-                if (chunkBytes > 0 && info.st_size > 0) {
-                    const double perLine =
-                        static_cast<double>(chunkBytes) / static_cast<double>(chunkLines);
-                    // Every value takes two bytes of the file at least, whatever short lines
-                    // the first chunk holds.
-                    const double mostRows =
-                        static_cast<double>(info.st_size) /
-                        (2.0 * static_cast<double>(std::max<size_t>(file.seriesCount, 1)));
-                    const double rows =
-                        std::min(static_cast<double>(info.st_size) / perLine * 1.01, mostRows);
-                    // A hint: a file that is mostly a hole asks for more than there is.
-                    try {
-                        chart.reserveRows(static_cast<size_t>(rows) + 16);
-                    } catch (const std::bad_alloc&) {
-                    } catch (const std::length_error&) {
-                    }
-                }
-                reserved = true;
-            }
-            for (size_t i = first; i < file.lines.size(); ++i) {
-                file.lines[i] = DropLineEnd(file.lines[i]);
-            }
-            dataChunk(file, first);
-            observer_->rowsRead(rowsAccepted_);
-        }
-        if (!unfinished.empty()) {
-            followFrom(fileno(handle.get()), static_cast<uint64_t>(info.st_dev),
-                       static_cast<uint64_t>(info.st_ino), completeEnd, file.lineNumber);
-            readUnfinishedLine(file, unfinished);
-            observer_->rowsRead(rowsAccepted_);
-        }
-        if (atEnd) {
+    // The header lines one by one, then the data rows in ranges read and parsed ahead.
+    uint64_t dataStart = 0;
+    bool endedMidLine = false;
+    std::vector<char> line;
+    while (file.lineNumber < 4) {
+        const size_t end = readHeaderLine(fd, dataStart, file, line);
+        if (end == 0) {
             break;
         }
-        std::memmove(buffer.data(), buffer.data() + start, have - start);
-        bufferStart += start;
-        have -= start;
-        if (have == buffer.size()) {
-            if (buffer.size() >= kMaxLineBytes) {
-                std::vector<char>().swap(buffer);  // not kept for the next file
-                throw TrendReadError(openPath, file.lineNumber + 1,
-                                     "the line is longer than " +
-                                         std::to_string(kMaxLineBytes >> 20) +
-                                         " MiB; this is not a trend file");
-            }
-            try {
-                buffer.resize(buffer.size() * 2);  // a line longer than the buffer is read whole
-            } catch (const std::bad_alloc&) {
-                outOfMemory(openPath, file.lineNumber + 1);
-            }
+        endedMidLine = line.empty() || line.back() != '\n';
+        if (endedMidLine) {
+            // Whatever it gives, following reads the file again once its header is whole.
+            followFrom(fd, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                       dataStart, file.lineNumber);
+        }
+        dataStart += end;
+        ++file.lineNumber;
+        headerLine(file, DropLineEnd(std::string_view(line.data(), line.size())));
+    }
+    uint64_t completeEnd = endedMidLine ? dataStart - line.size() : dataStart;
+    if (file.lineNumber == 4 && !endedMidLine) {
+        // The last line, still being written, is read apart so that following can take back
+        // what it added.
+        readDataLines(fd, dataStart, false, file, completeEnd, endedMidLine);
+        if (endedMidLine) {
+            followFrom(fd, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                       completeEnd, file.lineNumber);
+            readUnfinishedLine(fd, completeEnd, file);
         }
     }
-    if (!tail_.valid) {  // else it was noted before an unfinished last row
-        const bool endedMidLine = have > 0 && buffer[have - 1] != '\n';
-        followFrom(fileno(handle.get()), static_cast<uint64_t>(info.st_dev),
-                   static_cast<uint64_t>(info.st_ino), completeEnd,
-                   file.lineNumber - (endedMidLine ? 1 : 0));
+    if (!tail_.valid) {  // else it was noted before an unfinished last line
+        followFrom(fd, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                   completeEnd, file.lineNumber - (endedMidLine ? 1 : 0));
     }
     return true;
 }
@@ -331,7 +245,9 @@ void TrendFileReader::followFrom(int fd, uint64_t device, uint64_t inode, uint64
     tail_.valid = true;
 }
 
-void TrendFileReader::readUnfinishedLine(FileContext& file, std::string_view line) {
+void TrendFileReader::readUnfinishedLine(int fd, uint64_t offset, FileContext& file) {
+    std::vector<char> bytes;
+    readHeaderLine(fd, offset, file, bytes);  // up to the file's end: it holds no line end
     data_.commitPending();
     const size_t pointsBefore = data_.Count();
     tail_.unfinishedRow = true;
@@ -343,14 +259,19 @@ void TrendFileReader::readUnfinishedLine(FileContext& file, std::string_view lin
         tail_.unfinishedPoints = data_.Count() - pointsBefore;
         tail_.unfinishedLastTime = previousTime_;
     };
-    file.lines.assign(1, line);
     try {
-        dataChunk(file, 0);
+        takeLines(file, {DropLineEnd(std::string_view(bytes.data(), bytes.size()))});
     } catch (...) {
         noteWhatItAdded();
         throw;
     }
     noteWhatItAdded();
+}
+
+void TrendFileReader::takeLines(FileContext& file, const std::vector<std::string_view>& lines) {
+    ParsedRows none;
+    takeRows(file, lines, none, false);
+    observer_->rowsRead(rowsAccepted_);
 }
 
 bool TrendFileReader::takeBackUnfinishedRow() {
@@ -377,12 +298,82 @@ bool TrendFileReader::takeBackUnfinishedRow() {
 }
 
 void TrendFileReader::removeLastPointAt(TDateTime time) {
-    const auto times = data_.times();
-    const auto after = std::upper_bound(times.begin(), times.end(), time);
-    if (after == times.begin() || *(after - 1) != time) {
+    const size_t after = data_.times().upperBound(time);
+    if (after == 0 || data_.times()[after - 1] != time) {
         throw std::logic_error("the point of an unfinished row is missing");
     }
-    data_.RemoveRows(static_cast<size_t>(after - times.begin()) - 1, 1);
+    data_.RemoveRows(after - 1, 1);
+}
+
+size_t TrendFileReader::readHeaderLine(int fd, uint64_t offset, const FileContext& file,
+                                       std::vector<char>& line) {
+    line.clear();
+    char piece[kHeaderPieceBytes];
+    for (;;) {
+        size_t got = 0;
+        for (;;) {
+            const ssize_t n =
+                ::pread(fd, piece, sizeof piece, static_cast<off_t>(offset + line.size()));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                throw TrendReadError(file.openPath, file.lineNumber + 1,
+                                     std::string("reading stopped: ") + std::strerror(errno));
+            }
+            got = static_cast<size_t>(n);
+            break;
+        }
+        const void* newline = std::memchr(piece, '\n', got);
+        const size_t take = newline != nullptr
+                                ? static_cast<size_t>(static_cast<const char*>(newline) - piece) + 1
+                                : got;
+        if (line.size() + take > kMaxLineBytes) {
+            throw TrendReadError(file.openPath, file.lineNumber + 1,
+                                 "the line is longer than " + std::to_string(kMaxLineBytes >> 20) +
+                                     " MiB; this is not a trend file");
+        }
+        line.insert(line.end(), piece, piece + take);
+        if (newline != nullptr || got == 0) {
+            return line.size();
+        }
+    }
+}
+
+void TrendFileReader::readDataLines(int fd, uint64_t start, bool takeUnfinishedLine,
+                                    FileContext& file, uint64_t& completeEnd, bool& endedMidLine) {
+    RowParsing parsing;
+    parsing.fastRoad = splitter_.mode() == FieldSplitter::Mode::Loose;
+    parsing.seriesCount = data_.SeriesCount();
+    parsing.decimalSeparator = regional_.decimalSeparator;
+    parsing.takeUnfinishedLine = takeUnfinishedLine;
+    RowRangeReader ranges(fd, start, parsing, threads_, rangeBytes_);
+    while (LineRange* range = ranges.next()) {
+        if (range->error) {
+            try {
+                std::rethrow_exception(range->error);
+            } catch (const std::bad_alloc&) {
+                outOfMemory(file.openPath, file.lineNumber + 1);  // before its first line
+            }
+        }
+        if (!range->lines.empty()) {
+            takeRows(file, range->lines, range->rows, parsing.fastRoad);
+            observer_->rowsRead(rowsAccepted_);
+        }
+        if (range->completeEnd != 0) {
+            completeEnd = range->completeEnd;
+        }
+        endedMidLine = range->endedMidLine;
+        if (!range->readFailure.empty()) {
+            throw TrendReadError(file.openPath, file.lineNumber + 1,
+                                 "reading stopped: " + range->readFailure);
+        }
+        if (range->tooLongLine != LineRange::kNotTooLong) {
+            throw TrendReadError(file.openPath, file.lineNumber + 1,
+                                 "the line is longer than " + std::to_string(kMaxLineBytes >> 20) +
+                                     " MiB; this is not a trend file");
+        }
+    }
 }
 
 void TrendFileReader::headerLine(FileContext& file, std::string_view line) {
@@ -542,43 +533,15 @@ void TrendFileReader::slowRow(FileContext& file, std::string_view line) {
     }
 }
 
-void TrendFileReader::dataChunk(FileContext& file, size_t first) {
-    const size_t n = data_.SeriesCount();
-    // A slice of the rows at a time, so that the values parsed ahead stay within kParsedCells.
-    const size_t slice = std::max<size_t>(1, kParsedCells / std::max<size_t>(n, 1));
-    for (size_t from = first; from < file.lines.size(); from += slice) {
-        dataSlice(file, from, std::min(slice, file.lines.size() - from));
-    }
-}
-
-void TrendFileReader::dataSlice(FileContext& file, size_t first, size_t count) {
-    const std::vector<std::string_view>& lines = file.lines;
+void TrendFileReader::takeRows(FileContext& file, const std::vector<std::string_view>& lines,
+                               ParsedRows& rows, bool fastRoad) {
+    const size_t count = lines.size();
     const size_t n = data_.SeriesCount();
     if (lastValues_.size() < n) {
         lastValues_.resize(n, 0.0);
     }
-    const bool fastRoad = splitter_.mode() == FieldSplitter::Mode::Loose;
-    ParsedRows& rows = file.rows;
-    if (fastRoad) {
-        try {
-            rows.times.resize(count);
-            rows.fast.assign(count, 0);
-            rows.values.resize(count * n);
-            rows.nulls.resize(count * n);
-        } catch (const std::bad_alloc&) {
-            outOfMemory(file.openPath, file.lineNumber + 1);
-        }
-        const char separator = regional_.decimalSeparator;
-        if (count >= kParallelRows && std::thread::hardware_concurrency() > 1) {
-            // Rows are parsed side by side; accepting them stays in order below.
-            const size_t half = count / 2;
-            std::thread worker([&] { parseRange(lines, first, half, count, n, separator, rows); });
-            parseRange(lines, first, 0, half, n, separator, rows);
-            worker.join();
-        } else {
-            parseRange(lines, first, 0, count, n, separator, rows);
-        }
-    }
+    // Parsed for the series count the range reader was given; a row the fast road took holds
+    // a value for each series.
     // Accepted rows of the fast road are gathered and appended column by column; a gap, a row
     // of the general road or a row before the last point first hands over what was gathered.
     TrendDataSet& chart = data_;
@@ -591,8 +554,8 @@ void TrendFileReader::dataSlice(FileContext& file, size_t first, size_t count) {
         for (size_t i = 0; i < n; ++i) {
             double last = lastValues_[i];
             for (uint32_t r : batchRows_) {
-                double& v = rows.values[r * n + i];
-                if (rows.nulls[r * n + i] != 0) {
+                double& v = rows.values[size_t{r} * n + i];
+                if (rows.nulls[size_t{r} * n + i] != 0) {
                     v = last;
                 } else {
                     last = v;
@@ -616,15 +579,16 @@ void TrendFileReader::dataSlice(FileContext& file, size_t first, size_t count) {
                 batchTimes_.empty() ? chart.canAppendAt(current) : current >= batchTimes_.back();
             if (n > 0 && inOrder) {
                 previousTime_ = current;
-                batchRows_.push_back(static_cast<uint32_t>(r));
+                batchRows_.push_back(rows.taken[r]);
                 batchTimes_.push_back(current);
             } else {
                 flush();
-                acceptRow(current, rows.values.data() + r * n, rows.nulls.data() + r * n);
+                const size_t at = size_t{rows.taken[r]} * n;
+                acceptRow(current, rows.values.data() + at, rows.nulls.data() + at);
             }
         } else {
             flush();
-            slowRow(file, lines[first + r]);
+            slowRow(file, lines[r]);
         }
     }
     flush();
@@ -665,10 +629,8 @@ FollowOutcome TrendFileReader::readAppended(LoadObserver* observer, LoadResult& 
             tail_.position,
             [&](const std::vector<std::string_view>& lines) {
                 if (headerComplete) {
-                    file.lines.assign(lines.begin(), lines.end());
-                    dataChunk(file, 0);
+                    takeLines(file, lines);
                     data_.commitPending();
-                    observer_->rowsRead(rowsAccepted_);
                 }
             },
             why);
@@ -677,7 +639,6 @@ FollowOutcome TrendFileReader::readAppended(LoadObserver* observer, LoadResult& 
         tail_.valid = false;
         result.error = std::current_exception();
     }
-    file.lines.clear();
     result.rowsAccepted = rowsAccepted_;
     observer_ = &silent_;
     if (result.error) {

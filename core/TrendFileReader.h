@@ -10,6 +10,7 @@
 #include "FieldSplitter.h"
 #include "Mydatetimeunit.h"
 #include "Regional.h"
+#include "RowRangeReader.h"
 #include "TextCodec.h"
 #include "TrendDataSet.h"
 
@@ -130,12 +131,18 @@ class TrendFileReader {
 public:
     explicit TrendFileReader(TrendDataSet& data,
                              RegionalSettings regional = RegionalSettings::cLocale(),
-                             const TextCodec& codec = TextCodec::process());
+                             const TextCodec& codec = TextCodec::system());
 
     // Never throws for a failure inside a file: the result carries it, and what was read
     // before it stays in the data set.
     LoadResult load(const LoadRequest& request, TrendRunHooks& hooks,
                     LoadObserver* observer = nullptr);
+
+    // How many threads read and parse a file's data lines, and in ranges of how many bytes;
+    // every choice gives the same data set. TREND_READER_THREADS sets the threads at
+    // construction (default: every core).
+    void setReaderThreads(unsigned threads, size_t rangeBytes = RowRangeReader::kRangeBytes);
+    unsigned readerThreads() const { return threads_; }
 
     // Upper case, for comparison only.
     const std::string& lastReadFile() const { return lastReadFile_; }
@@ -167,9 +174,9 @@ private:
     // Following starts from the end of the last complete line of the open file fd.
     void followFrom(int fd, uint64_t device, uint64_t inode, uint64_t completeEnd,
                     long completeLines);
-    // The file's last line, without its line end, read as a row with what it added noted, so
-    // that following can take it back.
-    void readUnfinishedLine(FileContext& file, std::string_view line);
+    // The file's last line from offset on, which has no line end, read as a row with what it
+    // added noted, so that following can take it back.
+    void readUnfinishedLine(int fd, uint64_t offset, FileContext& file);
     // Takes back the row of an unfinished last line; false when there is none.
     bool takeBackUnfinishedRow();
     void removeLastPointAt(TDateTime time);
@@ -183,14 +190,26 @@ private:
     bool timeRowAccepts(TDateTime current, BeforeGap beforeGap);
     void acceptRow(TDateTime current, const double* values, const uint8_t* nulls);
     void slowRow(FileContext& file, std::string_view line);
-    // Data lines file.lines[first..]: parsed (on both cores when many), then taken in order.
-    void dataChunk(FileContext& file, size_t first);
-    // count data lines from file.lines[first], parsed ahead together.
-    void dataSlice(FileContext& file, size_t first, size_t count);
+    // Reads header line file.lineNumber + 1 at offset into line, its line end included; the
+    // bytes taken, 0 at the file's end.
+    size_t readHeaderLine(int fd, uint64_t offset, const FileContext& file,
+                          std::vector<char>& line);
+    // The data lines from offset start on, read and parsed ahead in ranges, taken in order.
+    // completeEnd becomes the offset past the last line end read; endedMidLine tells whether
+    // the file ended in a line without a line end.
+    void readDataLines(int fd, uint64_t start, bool takeUnfinishedLine, FileContext& file,
+                       uint64_t& completeEnd, bool& endedMidLine);
+    // Data lines and the rows the fast road made of them, taken in order with the row rules.
+    void takeRows(FileContext& file, const std::vector<std::string_view>& lines, ParsedRows& rows,
+                  bool fastRoad);
+    // A few data lines, taken one by one on the general road: what following reads at a look.
+    void takeLines(FileContext& file, const std::vector<std::string_view>& lines);
 
     TrendDataSet& data_;
     RegionalSettings regional_;
     TextCodec codec_;
+    unsigned threads_ = 1;
+    size_t rangeBytes_ = RowRangeReader::kRangeBytes;
     LoadObserver silent_;
     LoadObserver* observer_ = &silent_;
     std::string lastReadFile_;
@@ -236,7 +255,6 @@ private:
     std::vector<double> rowValues_;
     std::vector<uint8_t> rowNulls_;
     std::vector<std::string> fields_;
-    std::vector<char> buffer_;  // the chunk buffer, reused by every file
     std::vector<uint32_t> batchRows_;
     std::vector<TDateTime> batchTimes_;
 };

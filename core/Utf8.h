@@ -67,6 +67,18 @@ inline char32_t NextCodePoint(std::string_view text, size_t& at) {
     return value;
 }
 
+// Whether the whole text is valid UTF-8.
+inline bool IsUtf8(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = Utf8SequenceLength(text.substr(at));
+        if (length == 0) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 // The code points of a text, as NextCodePoint reads them.
 std::u32string CodePoints(std::string_view utf8);
 

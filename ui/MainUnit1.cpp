@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QWindow>
 #include <cstdio>
 
 #include "BusyCursor.h"
@@ -419,6 +420,14 @@ void TForm1::openFileFromDesktop(const QString& path) {
         opened = !problem;
     });
     if (opened) {
+        // The window is drawn first, so that a long read shows its progress in it.
+        QElapsedTimer waited;
+        waited.start();
+        while (isVisible() && windowHandle() != nullptr && !windowHandle()->isExposed() &&
+               waited.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        }
+        repaint();
         Button1Click(ui_->Button1);
     }
 }

@@ -140,10 +140,8 @@ void TrendSeriesPlottable::draw(QCPPainter* painter) {
         return;
     }
     const QCPRange range = keyAxis->range();
-    size_t from = static_cast<size_t>(
-        std::lower_bound(times.begin(), times.begin() + n, range.lower) - times.begin());
-    size_t to = static_cast<size_t>(
-        std::upper_bound(times.begin(), times.begin() + n, range.upper) - times.begin());
+    size_t from = std::min(times.lowerBound(range.lower), n);
+    size_t to = std::min(times.upperBound(range.upper, from), n);
     from = from > 0 ? from - 1 : 0;  // the neighbours outside the window carry the line in
     to = std::min(n, to + 1);
     if (from >= to) {
@@ -161,12 +159,14 @@ void TrendSeriesPlottable::draw(QCPPainter* painter) {
 }
 
 void TrendSeriesPlottable::drawPoints(QCPPainter* painter, size_t from, size_t to) const {
-    const auto times = data_.times();
-    const auto values = series_->values();
-    const auto nulls = series_->nullIndices();
+    // Few points: read at once.
+    std::vector<double> times(to - from);
+    std::vector<double> values(to - from);
+    data_.times().read(from, to - from, times.data());
+    series_->readValues(from, to - from, values.data());
     QCPAxis* keyAxis = mKeyAxis.data();
     QCPAxis* valueAxis = mValueAxis.data();
-    auto nextNull = std::lower_bound(nulls.begin(), nulls.end(), static_cast<uint32_t>(from));
+    size_t nextNull = series_->nextNull(from);
     QPolygonF line;
     double lastTime = 0.0;
     std::vector<QPointF> drawn;
@@ -178,17 +178,18 @@ void TrendSeriesPlottable::drawPoints(QCPPainter* painter, size_t from, size_t t
         line.clear();
     };
     for (size_t j = from; j < to; ++j) {
-        if (nextNull != nulls.end() && *nextNull == j) {
-            ++nextNull;
+        if (j == nextNull) {
+            nextNull = series_->nextNull(j + 1);
             flush();  // a null point breaks the line on both sides
             continue;
         }
-        const QPointF p(clampPixel(keyAxis->coordToPixel(times[j])),
-                        clampPixel(valueAxis->coordToPixel(values[j])));
-        if (!line.isEmpty() && tooFarApart(lastTime, times[j])) {
+        const double time = times[j - from];
+        const QPointF p(clampPixel(keyAxis->coordToPixel(time)),
+                        clampPixel(valueAxis->coordToPixel(values[j - from])));
+        if (!line.isEmpty() && tooFarApart(lastTime, time)) {
             flush();  // a stretch without rows, where no file had a gap point
         }
-        lastTime = times[j];
+        lastTime = time;
         line.append(p);
         drawn.push_back(p);
     }
@@ -203,8 +204,7 @@ void TrendSeriesPlottable::drawPoints(QCPPainter* painter, size_t from, size_t t
 }
 
 void TrendSeriesPlottable::drawColumns(QCPPainter* painter, size_t from, size_t to) const {
-    const auto times = data_.times();
-    const auto nulls = series_->nullIndices();
+    const TimeView times = data_.times();
     const SeriesLodIndex& index = lod();
     QCPAxis* keyAxis = mKeyAxis.data();
     QCPAxis* valueAxis = mValueAxis.data();
@@ -220,17 +220,14 @@ void TrendSeriesPlottable::drawColumns(QCPPainter* painter, size_t from, size_t 
     while (j < to) {
         const double column = std::floor(keyAxis->coordToPixel(times[j]));
         const double columnEnd = keyAxis->pixelToCoord(column + 1.0);
-        size_t end = static_cast<size_t>(
-            std::lower_bound(times.begin() + static_cast<std::ptrdiff_t>(j),
-                             times.begin() + static_cast<std::ptrdiff_t>(to), columnEnd) -
-            times.begin());
+        size_t end = std::min(times.lowerBound(columnEnd, j), to);
         end = std::max(end, j + 1);
         if (j > from && tooFarApart(times[j - 1], times[j])) {
             flush();
         }
         const auto e = index.extent(*series_, j, end);
-        const auto null = std::lower_bound(nulls.begin(), nulls.end(), static_cast<uint32_t>(j));
-        const bool hasNull = null != nulls.end() && *null < end;
+        const size_t null = series_->nextNull(j);
+        const bool hasNull = null != NullBits::kNone && null < end;
         if (e.any) {
             const double x = column + 0.5;
             const double high = clampPixel(valueAxis->coordToPixel(e.high));

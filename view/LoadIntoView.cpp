@@ -105,8 +105,8 @@ void LoadIntoView::loadFinished() {
     AxisModel& axis = state_.timeAxis;
     if (mode_ == LoadMode::Read && !axis.Automatic && data.SeriesCount() > 0 && data.Count() > 0) {
         const auto times = data.times();
-        const auto inside = std::lower_bound(times.begin(), times.end(), axis.Minimum);
-        if (inside == times.end() || *inside > axis.Maximum) {
+        const size_t inside = times.lowerBound(axis.Minimum);
+        if (inside == times.size() || times[inside] > axis.Maximum) {
             const double width = axis.Maximum - axis.Minimum;
             axis.SetMinMax(data.MaxXValue() - width, data.MaxXValue());
         }

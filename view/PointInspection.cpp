@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Mydatetimeunit.h"
 #include "NumberText.h"
@@ -32,28 +33,43 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
 
 // Whether the drawn line of series passes within tolerance of (x, y), looking at the points
 // first..last and the line pieces that join them to their neighbours.
-bool lineNear(const TrendDataSet& data, const TrendSeries& series, const PlotPixels& plot,
+// The times of the points first - 2 .. last + 1 (as far as there are), read once for every
+// series looked at.
+struct NearbyTimes {
+    size_t from = 0;
+    std::vector<double> times;
+    NearbyTimes(const TrendDataSet& data, size_t first, size_t last) {
+        from = first > 1 ? first - 2 : 0;
+        times.resize(std::min(last + 2, data.Count()) - from);
+        data.times().read(from, times.size(), times.data());
+    }
+    double at(size_t j) const { return times[j - from]; }
+};
+
+bool lineNear(const NearbyTimes& times, const TrendSeries& series, const PlotPixels& plot,
               size_t first, size_t last, double x, double y, double tolerance, double joinLimit) {
     const AxisPixels& value = series.VertAxis == VertAxisSide::Right ? plot.right : plot.left;
-    const auto times = data.times();
-    const auto values = series.values();
-    const auto nulls = series.nullIndices();
     const size_t from = first > 0 ? first - 1 : 0;
-    const size_t to = std::min(last + 1, values.size() - 1);
-    auto nextNull = std::lower_bound(nulls.begin(), nulls.end(), static_cast<uint32_t>(from));
+    const size_t to = std::min(last + 1, series.Count() - 1);
+    if (from > to) {
+        return false;
+    }
+    std::vector<double> values(to + 1 - from);
+    series.readValues(from, values.size(), values.data());
+    const auto timeAt = [&](size_t j) { return times.at(j); };
+    size_t nextNull = series.nextNull(from);
     bool previousDrawn = false;
     double px = 0.0;
     double py = 0.0;
     for (size_t j = from; j <= to; ++j) {
-        const bool isNull = nextNull != nulls.end() && *nextNull == j;
-        if (isNull) {
-            ++nextNull;
+        if (j == nextNull) {
+            nextNull = series.nextNull(j + 1);
             previousDrawn = false;
             continue;
         }
-        const double cx = plot.time.toPixel(times[j]);
-        const double cy = value.toPixel(values[j]);
-        const bool joined = previousDrawn && times[j] - times[j - 1] < joinLimit;
+        const double cx = plot.time.toPixel(timeAt(j));
+        const double cy = value.toPixel(values[j - from]);
+        const bool joined = previousDrawn && timeAt(j) - timeAt(j - 1) < joinLimit;
         const double d =
             joined ? segmentDistance(x, y, px, py, cx, cy) : std::hypot(x - cx, y - cy);
         if (d <= tolerance) {
@@ -68,15 +84,14 @@ bool lineNear(const TrendDataSet& data, const TrendSeries& series, const PlotPix
 
 }  // namespace
 
-size_t NearestPointIndex(std::span<const TDateTime> times, TDateTime t) {
-    const auto it = std::lower_bound(times.begin(), times.end(), t);
-    if (it == times.begin()) {
+size_t NearestPointIndex(const TimeView& times, TDateTime t) {
+    const size_t after = times.lowerBound(t);
+    if (after == 0) {
         return 0;
     }
-    if (it == times.end()) {
+    if (after == times.size()) {
         return times.size() - 1;
     }
-    const size_t after = static_cast<size_t>(it - times.begin());
     return t - times[after - 1] <= times[after] - t ? after - 1 : after;
 }
 
@@ -92,19 +107,18 @@ std::optional<SeriesHit> FindSeriesAt(const TrendViewState& state, const PlotPix
     if (low > high) {
         std::swap(low, high);
     }
-    const size_t first =
-        static_cast<size_t>(std::lower_bound(times.begin(), times.end(), low) - times.begin());
-    const size_t end =
-        static_cast<size_t>(std::upper_bound(times.begin(), times.end(), high) - times.begin());
+    const size_t first = times.lowerBound(low);
+    const size_t end = times.upperBound(high, first);
     // Without a point inside the band, the line piece across it may still pass near.
     const size_t from = first < times.size() ? first : times.size() - 1;
     const size_t to = end > from ? end - 1 : from;
+    const NearbyTimes nearby(data, from, to);
     for (size_t i = data.SeriesCount(); i-- > 0;) {
         const TrendSeries& series = data.Series(i);
         if (!series.Active || series.Count() != times.size()) {
             continue;
         }
-        if (lineNear(data, series, plot, from, to, x, y, tolerance, GapJoinLimitDays(state))) {
+        if (lineNear(nearby, series, plot, from, to, x, y, tolerance, GapJoinLimitDays(state))) {
             return SeriesHit{i, NearestPointIndex(times, plot.time.fromPixel(x))};
         }
     }

@@ -31,7 +31,7 @@ struct PlotPixels {
 
 // The index of the point nearest in time to t (days), the earlier one of two as near; times
 // ascend and hold at least one point.
-size_t NearestPointIndex(std::span<const TDateTime> times, TDateTime t);
+size_t NearestPointIndex(const TimeView& times, TDateTime t);
 
 // A press on a series: the series and the point of it nearest the press in time.
 struct SeriesHit {

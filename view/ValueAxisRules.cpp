@@ -78,13 +78,12 @@ DisplayedRange DisplayedIndexes(const TrendDataSet& data, const AxisModel& timeA
         // An automatic time axis shows every point, whether or not it has been drawn since.
         return times.empty() ? DisplayedRange{} : DisplayedRange{0, times.size() - 1};
     }
-    const auto first = std::lower_bound(times.begin(), times.end(), timeAxis.Minimum);
-    const auto end = std::upper_bound(first, times.end(), timeAxis.Maximum);
-    if (first == end) {
+    const size_t first = times.lowerBound(timeAxis.Minimum);
+    const size_t end = times.upperBound(timeAxis.Maximum, first);
+    if (first >= end) {
         return {};
     }
-    return {static_cast<size_t>(first - times.begin()),
-            static_cast<size_t>(end - times.begin()) - 1};
+    return {first, end - 1};
 }
 
 void CenterValueAxis(TrendViewState& state, int tag) {

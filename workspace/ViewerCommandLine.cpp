@@ -57,7 +57,13 @@ std::string ViewerUsageText(std::string_view programName) {
            "Settings and the folder history are kept in SETUP beside the program file, summary\n"
            "files in RaDuvav beside it; where the program's folder cannot be written, in\n"
            "$XDG_CONFIG_HOME/TrendViewer/SETUP (default ~/.config/TrendViewer/SETUP) and\n"
-           "$XDG_DATA_HOME/TrendViewer/RaDuvav (default ~/.local/share/TrendViewer/RaDuvav).\n";
+           "$XDG_DATA_HOME/TrendViewer/RaDuvav (default ~/.local/share/TrendViewer/RaDuvav).\n"
+           "\n"
+           "Texts of trend files that are not valid UTF-8 are read in the code page, and summary\n"
+           "files are written in it: TRENDVIEWER_CODEPAGE (932, 1252 or utf-8) when it is set,\n"
+           "else 932 where the language (the first of LC_ALL, LC_CTYPE and LANG that is set)\n"
+           "begins with \"ja\", else 1252. Another TRENDVIEWER_CODEPAGE is refused (exit status\n"
+           "64).\n";
 }
 
 }  // namespace trend

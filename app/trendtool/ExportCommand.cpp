@@ -22,7 +22,8 @@ const char* const kExportUsage =
     "Loads FOLDER/NAME as \"ReadFile\" does, then every further NAME as one \"AddFile\" each,\n"
     "and writes the loaded trend to standard output, or to PATH (only when the load succeeded).\n"
     "\n"
-    "  --format=summary  the bytes \"save to RaDuvav\" writes (default)\n"
+    "  --format=summary  the bytes \"save to RaDuvav\" writes (default), its texts in the code\n"
+    "                    page (see --codepage)\n"
     "  --format=tsv      the \"Copy Data\" text: tab-separated, regional number and date texts\n"
     "  -o PATH           write to PATH instead of standard output\n";
 
@@ -51,11 +52,12 @@ std::optional<std::string> inputFileAt(const std::string& output,
     return std::nullopt;
 }
 
-void writeOutput(std::FILE* out, const std::string& format, const trend::TrendDataSet& data) {
+void writeOutput(std::FILE* out, const std::string& format, const trend::TrendDataSet& data,
+                 const trend::TextCodec& codec) {
     if (format == "tsv") {
         writeAll(out, trend::CopyDataText(data, trend::RegionalSettings::fromProcessLocale()));
     } else {
-        trend::WriteSummary(out, data, trend::TimeZoneText());
+        trend::WriteSummary(out, data, trend::TimeZoneText(), codec);
     }
 }
 
@@ -77,6 +79,7 @@ int RunExport(const std::vector<std::string>& args) {
     if (output && output->empty()) {
         throw UsageError("-o needs a PATH");
     }
+    const trend::TextCodec codec = CodecOf(options);
     LoadedTrend state;
     std::vector<std::string> inputs;
     if (int status = LoadTrend(options, state, &inputs); status != kExitOk) {
@@ -92,9 +95,9 @@ int RunExport(const std::vector<std::string>& args) {
     try {
         if (const auto& path = output) {
             trend::WriteThroughTemporaryFile(
-                *path, [&](std::FILE* out) { writeOutput(out, format, state.data); });
+                *path, [&](std::FILE* out) { writeOutput(out, format, state.data, codec); });
         } else {
-            writeOutput(stdout, format, state.data);
+            writeOutput(stdout, format, state.data, codec);
         }
     } catch (const std::exception& error) {
         PrintError(error.what());

@@ -37,7 +37,7 @@ int RunInfo(const std::vector<std::string>& args) {
     for (size_t i = 0; i < chart.SeriesCount(); ++i) {
         const trend::TrendSeries& series = chart.Series(i);
         std::printf("%zu\t%s\t%zu\t%zu\t%s\t%s\n", i + 1, series.Title.c_str(), series.Count(),
-                    series.nullIndices().size(), trend::FormatG(series.MinYValue()).c_str(),
+                    series.NullCount(), trend::FormatG(series.MinYValue()).c_str(),
                     trend::FormatG(series.MaxYValue()).c_str());
     }
     return kExitOk;

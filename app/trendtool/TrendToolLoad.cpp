@@ -33,7 +33,13 @@ const char* const kLoadOptionsHelp =
     "                        Without it, FOLDER is one of the device's folders lying side by side\n"
     "  --row-limit=N         with --consecutive: the run ends after the file that brings the rows\n"
     "                        read to N (default 100000; text that is no whole number counts as\n"
-    "                        100000)\n";
+    "                        100000)\n"
+    "  --codepage=932|1252|utf-8\n"
+    "                        the code page of texts that are not valid UTF-8 in the files read\n"
+    "                        (titles, column titles), and of the summary files written (a\n"
+    "                        character it lacks becomes \"?\"). Default: TRENDVIEWER_CODEPAGE\n"
+    "                        when set, else 932 where the language (the first of LC_ALL,\n"
+    "                        LC_CTYPE and LANG that is set) begins with \"ja\", else 1252\n";
 
 namespace {
 
@@ -129,7 +135,8 @@ void openRunFolder(trend::FolderBrowser& browser, const std::string& folder, boo
     browser.showFolder(trail, diagData);
 }
 
-int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const LoadStep& step,
+int loadConsecutive(const ToolOptions& options, const trend::TextCodec& codec,
+                    trend::TrendDataSet& data, const LoadStep& step,
                     std::vector<std::string>* filesRead) {
     const auto& words = options.positional();
     if (words.size() != 2) {
@@ -162,7 +169,7 @@ int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const
     control.consecutive = [] { return true; };
     trend::BrowserRunHooks browserHooks(browser, control);
     NotingHooks hooks(browserHooks, filesRead);
-    trend::TrendFileReader reader(data, trend::RegionalSettings::fromProcessLocale());
+    trend::TrendFileReader reader(data, trend::RegionalSettings::fromProcessLocale(), codec);
     try {
         const trend::LoadResult result = step(reader, request, hooks);
         if (result.filesRead == 0) {
@@ -179,12 +186,12 @@ int loadConsecutive(const ToolOptions& options, trend::TrendDataSet& data, const
     return kExitOk;
 }
 
-int loadClicks(const ToolOptions& options, trend::TrendDataSet& data, const LoadStep& step,
-               std::vector<std::string>* filesRead) {
+int loadClicks(const ToolOptions& options, const trend::TextCodec& codec, trend::TrendDataSet& data,
+               const LoadStep& step, std::vector<std::string>* filesRead) {
     const auto& words = options.positional();
     const std::string& folder = words[0];
     trend::LoadRequest request = loadRequest(options);
-    trend::TrendFileReader reader(data, trend::RegionalSettings::fromProcessLocale());
+    trend::TrendFileReader reader(data, trend::RegionalSettings::fromProcessLocale(), codec);
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string path = trend::JoinPath(folder, words[i]);
         request.mode = i == 1 ? trend::LoadMode::Read : trend::LoadMode::Add;
@@ -203,6 +210,14 @@ int loadClicks(const ToolOptions& options, trend::TrendDataSet& data, const Load
 }
 
 }  // namespace
+
+trend::TextCodec CodecOf(const ToolOptions& options) {
+    try {
+        return trend::TextCodec::of(trend::ChooseCodePage(options.value("codepage")));
+    } catch (const trend::UnknownCodePage& error) {
+        throw UsageError(error.what());
+    }
+}
 
 int LoadTrend(const ToolOptions& options, LoadedTrend& loaded,
               std::vector<std::string>* filesRead) {
@@ -233,8 +248,9 @@ int LoadTrend(const ToolOptions& options, trend::TrendDataSet& data, const LoadS
         throw UsageError(
             "--diagdata and --row-limit belong to a consecutive run: add --consecutive");
     }
-    if (int status = consecutive ? loadConsecutive(options, data, step, filesRead)
-                                 : loadClicks(options, data, step, filesRead);
+    const trend::TextCodec codec = CodecOf(options);
+    if (int status = consecutive ? loadConsecutive(options, codec, data, step, filesRead)
+                                 : loadClicks(options, codec, data, step, filesRead);
         status != kExitOk) {
         return status;
     }

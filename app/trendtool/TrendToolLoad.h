@@ -11,11 +11,16 @@
 namespace trendtool {
 
 // The options every loading command takes.
-inline const std::vector<std::string> kLoadValuedOptions = {"decimation", "row-limit"};
+inline const std::vector<std::string> kLoadValuedOptions = {"decimation", "row-limit", "codepage"};
 inline const std::vector<std::string> kLoadFlagOptions = {"consecutive", "diagdata"};
 
 // Help text of the load options, for the commands' usage.
 extern const char* const kLoadOptionsHelp;
+
+// The code page the files are read in and summaries written in: --codepage, else
+// TRENDVIEWER_CODEPAGE, else that of the language (932 for Japanese, otherwise 1252). Raises
+// UsageError for a choice that names no code page.
+trend::TextCodec CodecOf(const ToolOptions& options);
 
 // Loads FOLDER NAME [NAME...] as the window does: the first name as a click on "ReadFile",
 // every further one as a click on "AddFile". With --consecutive, FOLDER NAME starts a

@@ -48,7 +48,10 @@ void printHelp() {
     }
     std::printf(
         "\n"
-        "'trendtool COMMAND --help' describes a command's options.\n"
+        "'trendtool COMMAND --help' describes a command's options. Texts of the files that are\n"
+        "not valid UTF-8 are read in the code page, and summaries are written in it:\n"
+        "--codepage=932|1252|utf-8, else TRENDVIEWER_CODEPAGE, else 932 where the language\n"
+        "(the first of LC_ALL, LC_CTYPE and LANG that is set) begins with \"ja\", else 1252.\n"
         "Exit status: 0 done, 1 a file could not be read or written, 2 nothing loaded,\n"
         "64 usage error.\n");
 }

@@ -136,8 +136,9 @@ protected:
     }
 
     std::vector<double> valuesOf(size_t series) const {
-        const auto values = state.data.Series(series).values();
-        return std::vector<double>(values.begin(), values.end());
+        std::vector<double> values(state.data.Series(series).Count());
+        state.data.Series(series).readValues(0, values.size(), values.data());
+        return values;
     }
 
     RecordedDay day{"DEV", "2026/01/10 00:00:00", 60};

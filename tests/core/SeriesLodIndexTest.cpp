@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SeriesLodIndex.h"
+#include "TrendDataSet.h"
 
 using namespace trend;
 
@@ -29,8 +30,7 @@ TEST(SeriesLodIndex, ExtentsAndSumsMatchAPlainScanAndLeaveNullPointsOut) {
         n, [](size_t j) { return j % 97 == 0 ? 1e9 : std::sin(static_cast<double>(j)); },
         [](size_t j) { return j % 97 == 0 || (j >= 600 && j < 900); });
     const TrendSeries& series = data.Series(0);
-    SeriesLodIndex index;
-    index.rebuild(series);
+    const SeriesLodIndex& index = data.BlockIndex(series);
     const size_t ranges[][2] = {{0, n},     {1, 2},      {3, 700}, {255, 257},
                                 {600, 900}, {512, 1024}, {899, n}, {10, 10}};
     for (const auto& r : ranges) {
@@ -77,21 +77,25 @@ TEST(SeriesLodIndex, ExtentsAndSumsMatchAPlainScanAndLeaveNullPointsOut) {
     }
 }
 
-TEST(SeriesLodIndex, TheDataSetRebuildsItsIndexAfterAChange) {
+TEST(SeriesLodIndex, TheIndexFollowsAppendedAndMergedPoints) {
     TrendDataSet data = seriesOf(
         600, [](size_t j) { return static_cast<double>(j); }, [](size_t) { return false; });
     EXPECT_EQ(data.BlockIndex(data.Series(0)).extent(data.Series(0), 0, 600).high, 599);
-    const std::vector<double> value{5000};
-    const std::vector<uint8_t> null{0};
-    data.AddRow(1000.0, value, null);
+    data.AddRow(1000.0, std::vector<double>{5000}, std::vector<uint8_t>{0});
     EXPECT_EQ(data.BlockIndex(data.Series(0)).extent(data.Series(0), 0, 601).high, 5000);
+    // An earlier point moves every later one a place on, across the block borders.
+    data.AddRow(-5.0, std::vector<double>{-7}, std::vector<uint8_t>{0});
+    data.commitPending();
+    const SeriesLodIndex& index = data.BlockIndex(data.Series(0));
+    EXPECT_EQ(index.extent(data.Series(0), 0, 602).low, -7);
+    EXPECT_EQ(index.extent(data.Series(0), 256, 512).low, 255);
+    EXPECT_EQ(index.extent(data.Series(0), 256, 512).high, 510);
 }
 
 TEST(SeriesLodIndex, AllNullBlocksHaveNoExtent) {
     const TrendDataSet data = seriesOf(
         3 * SeriesLodIndex::kBlock, [](size_t) { return 5.0; }, [](size_t) { return true; });
-    SeriesLodIndex index;
-    index.rebuild(data.Series(0));
+    const SeriesLodIndex& index = data.BlockIndex(data.Series(0));
     EXPECT_FALSE(index.extent(data.Series(0), 0, data.Count()).any);
     EXPECT_EQ(index.sum(data.Series(0), 0, data.Count()).count, 0u);
 }

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
+#include "ScopedEnvironment.h"
 #include "SystemLanguage.h"
 
 using namespace trend;
@@ -24,38 +21,6 @@ TEST(SystemLanguage, TheLanguageCodeIsTheLocaleNamesFirstPart) {
     }
 }
 
-// Sets the three variables for one case and puts them back afterwards.
-class LocaleEnvironment {
-public:
-    LocaleEnvironment(const char* all, const char* messages, const char* lang) {
-        set("LC_ALL", all);
-        set("LC_MESSAGES", messages);
-        set("LANG", lang);
-    }
-    ~LocaleEnvironment() {
-        for (auto& [name, value] : saved_) {
-            if (value) {
-                setenv(name, value->c_str(), 1);
-            } else {
-                unsetenv(name);
-            }
-        }
-    }
-
-private:
-    void set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_[index_++] = {name, old ? std::optional<std::string>(old) : std::nullopt};
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    std::pair<const char*, std::optional<std::string>> saved_[3];
-    int index_ = 0;
-};
-
 TEST(SystemLanguage, JapaneseFollowsTheFirstSetOfLcAllLcMessagesAndLang) {
     const struct {
         const char* name;
@@ -72,7 +37,8 @@ TEST(SystemLanguage, JapaneseFollowsTheFirstSetOfLcAllLcMessagesAndLang) {
         {"NothingSet", nullptr, nullptr, nullptr, false},
     };
     for (const auto& c : cases) {
-        const LocaleEnvironment environment(c.all, c.messages, c.lang);
+        const trendtest::ScopedEnvironment environment(
+            {{"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}});
         EXPECT_EQ(SystemLanguageIsJapanese(), c.japanese) << c.name;
     }
 }

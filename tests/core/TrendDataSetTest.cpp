@@ -14,7 +14,9 @@ void addRow(TrendDataSet& data, double x, std::vector<double> values,
 }
 
 std::vector<double> valuesOf(const TrendSeries& s) {
-    return std::vector<double>(s.values().begin(), s.values().end());
+    std::vector<double> values(s.Count());
+    s.readValues(0, values.size(), values.data());
+    return values;
 }
 
 TEST(TrendDataSet, StartsWithTheEmptyDesignSeries) {
@@ -72,8 +74,8 @@ TEST(TrendDataSet, EarlierPointsGoAfterEveryPointOfTheSameTime) {
     EXPECT_EQ(valuesOf(data.Series(1)), (std::vector<double>{50, 10, 20, 40, 70, 30, 60}));
     EXPECT_TRUE(data.Series(0).IsNull(3));
     EXPECT_TRUE(data.Series(1).IsNull(5));
-    EXPECT_EQ(data.Series(0).nullIndices().size(), 1u);
-    EXPECT_EQ(data.Series(1).nullIndices().size(), 1u);
+    EXPECT_EQ(data.Series(0).NullCount(), 1u);
+    EXPECT_EQ(data.Series(1).NullCount(), 1u);
     EXPECT_EQ(data.Series(0).MinYValue(), 1.0);
     EXPECT_EQ(data.Series(1).MaxYValue(), 70.0);
     EXPECT_EQ(data.Series(0).ValueColor(3), clNone);
@@ -96,7 +98,7 @@ TEST(TrendDataSet, AnEarlierBlockMergesInFrontOfAMillionPoints) {
     EXPECT_TRUE(data.Series(0).IsNull(10));
     EXPECT_TRUE(data.Series(0).IsNull(1000));
     EXPECT_TRUE(data.Series(0).IsNull(2000));
-    EXPECT_EQ(data.Series(0).nullIndices().size(), 1001u);
+    EXPECT_EQ(data.Series(0).NullCount(), 1001u);
 }
 
 TEST(TrendDataSet, RemovingAllSeriesKeepsTheDesignSeriesAsTemplate) {
@@ -118,7 +120,11 @@ TEST(TrendDataSet, RemovingAllSeriesKeepsTheDesignSeriesAsTemplate) {
 namespace {
 
 std::vector<uint32_t> nullsOf(const TrendSeries& s) {
-    return std::vector<uint32_t>(s.nullIndices().begin(), s.nullIndices().end());
+    std::vector<uint32_t> nulls;
+    for (size_t j = s.nextNull(0); j < s.Count(); j = s.nextNull(j + 1)) {
+        nulls.push_back(static_cast<uint32_t>(j));
+    }
+    return nulls;
 }
 
 }  // namespace
@@ -173,6 +179,23 @@ TEST(TrendDataSet, RemoveRowsTakesPointsOutOfEverySeries) {
         EXPECT_EQ(data.Series(0).MaxYValue(), c.high) << c.name;
         EXPECT_NE(data.revision(), revision) << c.name << ": views that cache see the change";
     }
+    // Across sealed blocks: the same as the rows never added.
+    TrendDataSet many;
+    TrendDataSet without;
+    for (int r = 0; r < 1000; ++r) {
+        const double value = r % 7 == 0 ? 0.0 : r * 0.5;
+        const uint8_t isNull = r % 7 == 0 ? 1 : 0;
+        addRow(many, r, {value}, {isNull});
+        if (r < 300 || r >= 700) {
+            addRow(without, r, {value}, {isNull});
+        }
+    }
+    many.RemoveRows(300, 400);
+    EXPECT_EQ(std::vector<double>(many.times().begin(), many.times().end()),
+              std::vector<double>(without.times().begin(), without.times().end()));
+    EXPECT_EQ(valuesOf(many.Series(0)), valuesOf(without.Series(0)));
+    EXPECT_EQ(nullsOf(many.Series(0)), nullsOf(without.Series(0)));
+    EXPECT_EQ(many.Series(0).MaxYValue(), without.Series(0).MaxYValue());
     TrendDataSet data;
     addRow(data, 1, {10});
     EXPECT_THROW(data.RemoveRows(1, 1), ListIndexError);

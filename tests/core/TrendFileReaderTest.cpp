@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "Mydatetimeunit.h"
 #include "PlatformPath.h"
 #include "TrendErrors.h"
 #include "TrendFileFixtures.h"
@@ -99,10 +101,15 @@ std::vector<std::vector<double>> columnsOf(const TrendDataSet& data) {
     std::vector<std::vector<double>> columns{
         std::vector<double>(data.times().begin(), data.times().end())};
     for (size_t i = 0; i < data.SeriesCount(); ++i) {
-        const auto values = data.Series(i).values();
-        columns.emplace_back(values.begin(), values.end());
-        const auto nulls = data.Series(i).nullIndices();
-        columns.emplace_back(nulls.begin(), nulls.end());
+        const TrendSeries& series = data.Series(i);
+        std::vector<double> values(series.Count());
+        series.readValues(0, values.size(), values.data());
+        columns.push_back(values);
+        std::vector<double> nulls;
+        for (size_t j = series.nextNull(0); j != NullBits::kNone; j = series.nextNull(j + 1)) {
+            nulls.push_back(static_cast<double>(j));
+        }
+        columns.push_back(nulls);
     }
     return columns;
 }
@@ -178,6 +185,106 @@ TEST(TrendFileReader, AFileReplacedOrCutShortIsReadAgain) {
     // A new file put in its place, as a recorder that rewrites its file does.
     std::filesystem::rename(folder.write("f.new", text + text.substr(text.rfind("2021"))), path);
     EXPECT_EQ(reader.readAppended(nullptr, round), FollowOutcome::ReadAgain);
+}
+
+}  // namespace
+
+namespace {
+
+// Every bit of a data set: times, values, null marks, and the block extents.
+std::vector<uint64_t> bitsOf(const TrendDataSet& data) {
+    std::vector<uint64_t> bits;
+    for (const auto& column : columnsOf(data)) {
+        bits.push_back(column.size());
+        for (double v : column) {
+            bits.push_back(std::bit_cast<uint64_t>(v));
+        }
+    }
+    for (size_t i = 0; i < data.SeriesCount(); ++i) {
+        const auto e = data.BlockIndex(data.Series(i)).extent(data.Series(i), 0, data.Count());
+        bits.push_back(std::bit_cast<uint64_t>(e.low));
+        bits.push_back(std::bit_cast<uint64_t>(e.high));
+    }
+    return bits;
+}
+
+// A file of several read ranges with every row rule at work: holes (gap points), "N" values,
+// quoted rows for the general road, a row before the last one, a row of 3 MiB of trailing
+// blanks that spans whole ranges, rows of milliseconds and a failing row at the end. One,
+// two and eight threads give the same data set, the same counts and the same error, with and
+// without decimation.
+TEST(TrendFileReader, OneTwoAndEightThreadsGiveTheSameDataSet) {
+    std::string text = crlfLines({"a", "b", "RANGES 2021/03/15", "Date Time,PV,SV,MV"});
+    long long ms = ToMilliseconds(ParseDateTimeText("2021/03/15 00:00:00"));
+    for (int r = 0; r < 150000; ++r) {
+        ms += r % 20000 == 19999 ? 60000 : 1000;
+        std::string time = FormatDateTime("yyyy'/'mm'/'dd hh':'nn':'ss", FromMilliseconds(ms));
+        if (r % 1000 == 500) {
+            time = FormatDateTime("yyyy'/'mm'/'dd hh':'nn':'ss'.'zzz", FromMilliseconds(ms + 250));
+        }
+        const std::string pv =
+            r % 997 == 3 ? "N" : std::to_string(r % 5000) + "." + std::to_string(r % 10);
+        const std::string sv = r % 4000 < 2 ? "\"24.5\"" : "24.0";
+        text += time + "," + pv + "," + sv + "," + std::to_string(r * 7 % 1000) + ".125\r\n";
+        if (r == 70000) {
+            text += "2021/03/15 00:00:05,1,2,3\r\n";  // before the last row
+        }
+        if (r == 90000) {
+            text += "2021/03/16 23:00:00,1,2,3" + std::string(3 << 20, ' ') + "\r\n";
+        }
+    }
+    const std::string failing = text + "2021/03/17 01:00:00,1,x,3\r\n";
+    TempFolder folder;
+    const std::string good = folder.write("RangesTrend.csv", text);
+    const std::string bad = folder.write("FailingTrend.csv", failing);
+    for (const int decimation : {0, 5}) {
+        for (const std::string& path : {good, bad}) {
+            std::vector<uint64_t> first;
+            std::string firstError;
+            size_t firstRows = 0;
+            // Ranges of 1 MiB, and of 50 KiB with lines across every range's end.
+            const struct {
+                unsigned threads;
+                size_t rangeBytes;
+            } readers[] = {{1, RowRangeReader::kRangeBytes},
+                           {2, RowRangeReader::kRangeBytes},
+                           {8, RowRangeReader::kRangeBytes},
+                           {2, 50000}};
+            for (const auto [threads, rangeBytes] : readers) {
+                TrendDataSet data;
+                TrendFileReader reader(data);
+                reader.setReaderThreads(threads, rangeBytes);
+                SingleFileHooks hooks(path);
+                const LoadResult result =
+                    reader.load({decimation, kDefaultRowLimit, LoadMode::Read}, hooks);
+                std::string error;
+                try {
+                    result.rethrowError();
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
+                const auto bits = bitsOf(data);
+                if (threads == 1) {
+                    first = bits;
+                    firstError = error;
+                    firstRows = result.rowsAccepted;
+                    EXPECT_GT(data.Count(), 30000u);
+                    EXPECT_EQ(error.empty(), path == good) << error;
+                    continue;
+                }
+                const std::string what = path + " decimation " + std::to_string(decimation) +
+                                         ", threads " + std::to_string(threads) + ", ranges of " +
+                                         std::to_string(rangeBytes);
+                EXPECT_EQ(result.rowsAccepted, firstRows) << what;
+                EXPECT_EQ(error, firstError) << what;
+                EXPECT_TRUE(bits == first) << what;
+            }
+            if (path == bad) {
+                EXPECT_NE(firstError.find("line 150007: 'x' is not a number"), std::string::npos)
+                    << firstError;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -14,11 +14,17 @@ using namespace trendtest;
 namespace {
 
 std::vector<double> valuesOf(const TrendSeries& s) {
-    return std::vector<double>(s.values().begin(), s.values().end());
+    std::vector<double> values(s.Count());
+    s.readValues(0, values.size(), values.data());
+    return values;
 }
 
 std::vector<uint32_t> nullsOf(const TrendSeries& s) {
-    return std::vector<uint32_t>(s.nullIndices().begin(), s.nullIndices().end());
+    std::vector<uint32_t> nulls;
+    for (size_t j = s.nextNull(0); j != NullBits::kNone; j = s.nextNull(j + 1)) {
+        nulls.push_back(static_cast<uint32_t>(j));
+    }
+    return nulls;
 }
 
 std::vector<std::string> timesOf(const TrendDataSet& data) {
@@ -173,7 +179,7 @@ TEST(TrendFileReader, RulesOverTheFixtures) {
             const TrendSeries& s = data.Series(i);
             series.push_back({s.Title, valuesOf(s), nullsOf(s)});
             EXPECT_EQ(s.VertAxis, VertAxisSide::Left) << c.name;
-            const auto values = s.values();
+            const auto values = valuesOf(s);
             EXPECT_EQ(s.MinYValue(), *std::min_element(values.begin(), values.end()))
                 << c.name << ": a null point's stored value counts";
         }

@@ -17,6 +17,7 @@
 #include "NumberText.h"
 #include "RecorderSimulator.h"
 #include "TrendErrors.h"
+#include "TrendFileFixtures.h"
 #include "TrendFileReader.h"
 
 namespace {
@@ -25,17 +26,6 @@ struct Outcome {
     std::vector<std::vector<double>> points;
     long errorLine = 0;  // 0: read without error
 };
-
-std::vector<std::vector<double>> pointsOf(const trend::TrendDataSet& data) {
-    std::vector<std::vector<double>> points = {
-        std::vector<double>(data.times().begin(), data.times().end())};
-    for (size_t i = 0; i < data.SeriesCount(); ++i) {
-        points.emplace_back(data.Series(i).values().begin(), data.Series(i).values().end());
-        points.emplace_back(data.Series(i).nullIndices().begin(),
-                            data.Series(i).nullIndices().end());
-    }
-    return points;
-}
 
 long lineOf(const std::exception_ptr& error) {
     try {
@@ -86,7 +76,7 @@ public:
         }
         return outcome == trend::FollowOutcome::ReadAgain ? load() : true;
     }
-    Outcome outcome() const { return {pointsOf(data_), errorLine_}; }
+    Outcome outcome() const { return {trendtest::pointsOf(data_), errorLine_}; }
 
 private:
     std::string path_;
@@ -136,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         trend::SingleFileHooks hooks(whole.path());
         const trend::LoadResult result =
             onceReader.load({decimation, trend::kDefaultRowLimit, trend::LoadMode::Read}, hooks);
-        once = {pointsOf(onceData), result.error ? lineOf(result.error) : 0};
+        once = {trendtest::pointsOf(onceData), result.error ? lineOf(result.error) : 0};
     }
 
     trendtest::RecorderSimulator recorder;

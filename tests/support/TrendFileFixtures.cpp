@@ -45,10 +45,15 @@ std::vector<std::vector<double>> pointsOf(const trend::TrendDataSet& data) {
     std::vector<std::vector<double>> points = {
         std::vector<double>(data.times().begin(), data.times().end())};
     for (size_t i = 0; i < data.SeriesCount(); ++i) {
-        const auto values = data.Series(i).values();
-        points.emplace_back(values.begin(), values.end());
-        const auto nulls = data.Series(i).nullIndices();
-        points.emplace_back(nulls.begin(), nulls.end());
+        const trend::TrendSeries& series = data.Series(i);
+        std::vector<double> values(series.Count());
+        series.readValues(0, values.size(), values.data());
+        points.push_back(std::move(values));
+        std::vector<double> nulls;
+        for (size_t j = series.nextNull(0); j < series.Count(); j = series.nextNull(j + 1)) {
+            nulls.push_back(static_cast<double>(j));
+        }
+        points.push_back(std::move(nulls));
     }
     return points;
 }

@@ -18,7 +18,9 @@ double at(const char* text) {
 }
 
 std::vector<double> valuesOf(const TrendSeries& s) {
-    return std::vector<double>(s.values().begin(), s.values().end());
+    std::vector<double> values(s.Count());
+    s.readValues(0, values.size(), values.data());
+    return values;
 }
 
 TEST(LoadIntoView, FirstLoadFitsTheSeriesToTheColumns) {
@@ -176,7 +178,7 @@ TEST(LoadIntoView, AddFileOfAnEarlierDayPlacesItsPointsFirst) {
     EXPECT_EQ(valuesOf(chart.Series(0)), (std::vector<double>{1, 4, 12.5, 12.7, 12.9}));
     EXPECT_EQ(valuesOf(chart.Series(2)), (std::vector<double>{3, 6, 33.1, 33.4, 33.6}));
     EXPECT_TRUE(chart.Series(1).IsNull(3));
-    EXPECT_EQ(chart.Series(1).nullIndices().size(), 1u);
+    EXPECT_EQ(chart.Series(1).NullCount(), 1u);
     EXPECT_EQ(h.state.chartTitle[0], "TAG-101 2021/03/14 08:15:00 - 2021/03/15 08:17:00");
     EXPECT_EQ(chart.Series(0).Title, "PV") << "add mode leaves the series alone";
     EXPECT_EQ(h.state.hScaleIndex, -1) << "AddFile clears the H Scale selection";
