@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         message = error.what();
     }
-    const bool refused = message.find("no line end within") != std::string::npos;
+    const bool refused = message.find("no line end in") != std::string::npos;
     // Reading the line limit's worth of the run, as the look must at most.
     const int fd = ::open(copy.c_str(), O_RDONLY);
     std::vector<char> piece(trend::AppendedLineReader::kPieceBytes);

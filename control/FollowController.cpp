@@ -119,8 +119,8 @@ FollowStep FollowController::readNextFile(const std::string& followed, int decim
     }
     if (!HasCompleteLines(*path, 4)) {
         // The recorder creates its next file and writes the header a moment later.
-        say(result, "waiting for its header",
-            "waiting for the header lines of the recorder's next file", *path);
+        say(result, "no header yet", "waiting for the header lines of the recorder's next file",
+            *path);
         return FollowStep::WaitingForHeader;
     }
     TrendDataSet& data = state_.data;

@@ -58,9 +58,9 @@ std::string endMarkAt(int fd, uint64_t end) {
 }
 
 [[noreturn]] void noLineEnd(const FollowedPosition& at, long line) {
-    throw TrendReadError(at.path, line,
-                         "no line end within " + std::to_string(kMaxLineBytes >> 20) +
-                             " MiB; this is not a trend file");
+    throw TrendReadError(
+        at.path, line,
+        "no line end in " + std::to_string(kMaxLineBytes >> 20) + " MiB; this is not a trend file");
 }
 
 }  // namespace

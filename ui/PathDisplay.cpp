@@ -26,16 +26,14 @@ QString FittedReasonAndPath(const QFontMetrics& metrics, const QString& reason, 
     if (metrics.horizontalAdvance(whole) <= width) {
         return whole;
     }
-    // The path takes the room the reason leaves, and at least what its file name needs, up to
-    // half the line.
-    const int pathWidth = metrics.horizontalAdvance(path);
-    const int reasonWidth = metrics.horizontalAdvance(reason + separator);
-    const QString name = QString(QChar(0x2026)) + QLatin1Char(kPathDelimiter) +
-                         path.section(QLatin1Char(kPathDelimiter), -1);
-    const int nameRoom = std::min(metrics.horizontalAdvance(name) + 1, width / 2);
-    const int pathRoom = std::min(pathWidth, std::max(width - reasonWidth, nameRoom));
-    const int reasonRoom = width - pathRoom - metrics.horizontalAdvance(separator);
-    return metrics.elidedText(reason, Qt::ElideRight, std::max(0, reasonRoom)) + separator +
+    // The reason, a few words, comes first and keeps what it needs up to three quarters of
+    // the line; the path takes the rest, and shows the end of the file's name where its whole
+    // name does not fit.
+    const int separatorWidth = metrics.horizontalAdvance(separator);
+    const int reasonRoom =
+        std::min(metrics.horizontalAdvance(reason), std::max(0, width * 3 / 4 - separatorWidth));
+    const int pathRoom = std::max(0, width - reasonRoom - separatorWidth);
+    return metrics.elidedText(reason, Qt::ElideRight, reasonRoom) + separator +
            FittedPath(metrics, path, pathRoom);
 }
 

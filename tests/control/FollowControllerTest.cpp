@@ -208,7 +208,7 @@ TEST_F(FollowARecorderTest, AnEmptyNextFileIsWaitedForAndAddedAsAConsecutiveRunA
         recorder.flush();
         const trend::FollowResult result = follow.look(0);
         EXPECT_EQ(result.step, FollowStep::WaitingForHeader) << next.taken();
-        EXPECT_EQ(result.reason, "waiting for its header");
+        EXPECT_EQ(result.reason, "no header yet");
         EXPECT_EQ(result.file, recorder.path());
         EXPECT_FALSE(result.stopped);
         EXPECT_EQ(result.followed, dayOne);
@@ -253,8 +253,7 @@ TEST_F(FollowARecorderTest, AStopSaysWhyAndNamesTheFile) {
          "'x' is not a number", "line 10: 'x' is not a number in '2026/01/10 00:05:00,x,1,2'"},
         {"a run of a gigabyte without a line end",
          [](trendtest::RecorderSimulator& r) { r.appendHole(uint64_t{1} << 30); },
-         "no line end within 64 MiB",
-         "line 10: no line end within 64 MiB; this is not a trend file"},
+         "no line end in 64 MiB", "line 10: no line end in 64 MiB; this is not a trend file"},
         {"the file deleted",
          [](trendtest::RecorderSimulator& r) { std::filesystem::remove(r.path()); },
          "the file is gone", "the file is gone"},

@@ -128,7 +128,7 @@ TEST(AppendedLineReader, ARunWithoutALineEndIsRefusedAtTheLineLimit) {
     } catch (const TrendReadError& error) {
         EXPECT_EQ(error.file(), recorder.path());
         EXPECT_EQ(error.line(), 6);
-        EXPECT_NE(std::string(error.what()).find("no line end within 64 MiB"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("no line end in 64 MiB"), std::string::npos)
             << error.what();
     }
     EXPECT_TRUE(taken.lines.empty());

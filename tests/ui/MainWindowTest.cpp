@@ -705,6 +705,7 @@ private slots:
         Workplace place;
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
+        QVERIFY(shownAtDesignSize(form));  // the status line at its width
         // The device's last file, three rows from 08:15 to 08:17: no file comes after it yet.
         place.copy("three_columns.csv", "PLUG-1/2021-03-18/PLUG-1_Trend_z.csv");
         const std::string file = place.root + "/PLUG-1/2021-03-18/PLUG-1_Trend_z.csv";
@@ -736,10 +737,10 @@ private slots:
         form.followTick();
         QVERIFY(!form.following());
         QVERIFY(!follow->isChecked());
-        QVERIFY2(f.Label6->text().startsWith(QStringLiteral("'x' is not a number: ")),
+        // The reason first, cut where the font is wide, then the end of the file's name.
+        QVERIFY2(f.Label6->text().startsWith(QStringLiteral("'x' is not a")),
                  qPrintable(f.Label6->text()));
-        QVERIFY2(f.Label6->text().endsWith(QStringLiteral("_Trend_zz.csv")),
-                 qPrintable(f.Label6->text()));
+        QVERIFY2(f.Label6->text().endsWith(QStringLiteral("zz.csv")), qPrintable(f.Label6->text()));
         QVERIFY(f.Label6->toolTip().startsWith(QStringLiteral(
             "Following stopped: line 8: 'x' is not a number in '2021/03/16 08:20:00,x,1,2'\n")));
         QVERIFY(

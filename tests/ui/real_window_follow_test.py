@@ -192,7 +192,7 @@ def follow_a_day_and_the_next(d, viewer, record, trendtool, work, pictures):
         errors.flush()
         told = open(errors.name, "rb").read().decode("utf-8", "replace")
         stop = [line for line in told.splitlines() if line.startswith("follow stopped")]
-        wanted = ("follow stopped: line 105: no line end within 64 MiB; this is not a trend file: "
+        wanted = ("follow stopped: line 105: no line end in 64 MiB; this is not a trend file: "
                   + day2)
         if stop != [wanted]:
             fail(f"the viewer told {stop}")
