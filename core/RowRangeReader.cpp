@@ -177,20 +177,24 @@ void RowRangeReader::readRange(uint64_t index, LineRange& range) const {
 }
 
 void RowRangeReader::parse(LineRange& range) const {
-    const size_t count = range.lines.size();
-    const size_t n = parsing_.seriesCount;
-    ParsedRows& rows = range.rows;
+    ParseFastRows(parsing_, range.lines, range.rows);
+}
+
+void ParseFastRows(const RowParsing& parsing, const std::vector<std::string_view>& lines,
+                   ParsedRows& rows) {
+    const size_t count = lines.size();
+    const size_t n = parsing.seriesCount;
     rows.fast.assign(count, 0);
-    if (!parsing_.fastRoad) {
+    if (!parsing.fastRoad) {
         return;
     }
     rows.times.resize(count);
     rows.taken.resize(count);
-    FastRowParser parser(parsing_.decimalSeparator);
+    FastRowParser parser(parsing.decimalSeparator);
     uint32_t taken = 0;
     // The value arrays keep their size from range to range; only what the rows take counts.
     for (size_t r = 0; r < count; ++r) {
-        const std::string_view line = range.lines[r];
+        const std::string_view line = lines[r];
         if (line.size() < 2 * n) {
             continue;  // too short for n values: the general road tells why
         }

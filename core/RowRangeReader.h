@@ -55,6 +55,10 @@ struct RowParsing {
     bool takeUnfinishedLine = true;
 };
 
+// The rows the fast road makes of lines (without their line ends).
+void ParseFastRows(const RowParsing& parsing, const std::vector<std::string_view>& lines,
+                   ParsedRows& rows);
+
 // The lines of a file from an offset on, in ranges of rangeBytes that are read and parsed on
 // `threads` threads at once and handed over in file order. A line belongs to the range it
 // starts in, so the ranges and their rows are the same whatever the number of threads. At most

@@ -269,8 +269,9 @@ void TrendFileReader::readUnfinishedLine(int fd, uint64_t offset, FileContext& f
 }
 
 void TrendFileReader::takeLines(FileContext& file, const std::vector<std::string_view>& lines) {
-    ParsedRows none;
-    takeRows(file, lines, none, false);
+    const RowParsing parsing = rowParsing();
+    ParseFastRows(parsing, lines, followedRows_);
+    takeRows(file, lines, followedRows_, parsing.fastRoad);
     observer_->rowsRead(rowsAccepted_);
 }
 
@@ -340,12 +341,17 @@ size_t TrendFileReader::readHeaderLine(int fd, uint64_t offset, const FileContex
     }
 }
 
-void TrendFileReader::readDataLines(int fd, uint64_t start, bool takeUnfinishedLine,
-                                    FileContext& file, uint64_t& completeEnd, bool& endedMidLine) {
+RowParsing TrendFileReader::rowParsing() const {
     RowParsing parsing;
     parsing.fastRoad = splitter_.mode() == FieldSplitter::Mode::Loose;
     parsing.seriesCount = data_.SeriesCount();
     parsing.decimalSeparator = regional_.decimalSeparator;
+    return parsing;
+}
+
+void TrendFileReader::readDataLines(int fd, uint64_t start, bool takeUnfinishedLine,
+                                    FileContext& file, uint64_t& completeEnd, bool& endedMidLine) {
+    RowParsing parsing = rowParsing();
     parsing.takeUnfinishedLine = takeUnfinishedLine;
     RowRangeReader ranges(fd, start, parsing, threads_, rangeBytes_);
     while (LineRange* range = ranges.next()) {

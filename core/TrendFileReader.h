@@ -202,7 +202,9 @@ private:
     // Data lines and the rows the fast road made of them, taken in order with the row rules.
     void takeRows(FileContext& file, const std::vector<std::string_view>& lines, ParsedRows& rows,
                   bool fastRoad);
-    // A few data lines, taken one by one on the general road: what following reads at a look.
+    // How the rows of the file being read are parsed on the fast road.
+    RowParsing rowParsing() const;
+    // Data lines parsed here, on one thread: the last line of a load and what following reads.
     void takeLines(FileContext& file, const std::vector<std::string_view>& lines);
 
     TrendDataSet& data_;
@@ -235,6 +237,7 @@ private:
     };
     FileTail tail_;
     AppendedLineReader appended_;
+    ParsedRows followedRows_;
 
     // Working state of one load.
     FieldSplitter splitter_;
