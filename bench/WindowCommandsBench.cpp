@@ -1,7 +1,8 @@
 // trend_bench_window_commands: the window's commands on a large trend, each against its
 // baseline in the same run.
-//   "Copy Data" (the text built and placed on the clipboard) and "save to RaDuvav" against
-//   trendtool export --format=tsv and trendtool export of the same file (goal: at most 1.2x);
+//   "Copy Data" (the text built and placed on the clipboard), Ctrl+Shift+C with every row in
+//   the time window and "save to RaDuvav" against trendtool export --format=tsv and trendtool
+//   export of the same file (goal: at most 1.2x);
 //   a press on a series in the full view (hit test, hint, time, grid), a centring over all
 //   points and the A/B cursors' readout with its statistics between cursors a tenth and nine
 //   tenths into the data against one full repaint of the chart (goal: less than one repaint).
@@ -28,6 +29,7 @@
 #include "TrendChart.h"
 #include "TrendFileReader.h"
 #include "ValueAxisRules.h"
+#include "VisibleWindowText.h"
 
 namespace {
 
@@ -79,6 +81,17 @@ int main(int argc, char** argv) {
         },
         repeat);
     met &= report("Copy Data", copyData, "trendtool export --format=tsv", toolTsv, 1.2);
+    // Ctrl+Shift+C with every row inside the time window: the same rows, found by their times.
+    state.timeAxis.SetMinMax(state.data.MinXValue(), state.data.MaxXValue());
+    const double copyWindow = benchtiming::BestOf(
+        [&] {
+            QGuiApplication::clipboard()->setText(
+                trend::toQ(trend::VisibleWindowText(state, regional)));
+        },
+        repeat);
+    met &= report("Ctrl+Shift+C, the time window", copyWindow, "trendtool export --format=tsv",
+                  toolTsv, 1.2);
+    state.timeAxis.Automatic = true;
 
     const double toolSummary = benchtiming::BestOf([&] { run(""); }, repeat);
     const std::string summaryFolder =

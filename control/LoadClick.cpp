@@ -1,9 +1,12 @@
 #include "LoadClick.h"
 
+#include <chrono>
+
 #include "ChartViewRules.h"
 #include "LoadIntoView.h"
 #include "PlatformPath.h"
 #include "RunControl.h"
+#include "ViewHistory.h"
 
 namespace trend {
 namespace {
@@ -44,6 +47,11 @@ LoadClickOutcome RunLoadClick(TrendViewState& state, TrendFileReader& reader,
         outcome.result = LoadAndShow(state, reader, request, runHooks, regional, hooks.rowsRead);
     } catch (...) {
         outcome.error = std::current_exception();
+    }
+    if (request.mode == LoadMode::Read) {
+        StartViewHistory(state);  // the views of the data read before lead nowhere now
+    }
+    if (outcome.error) {
         return outcome;
     }
     const LoadResult& result = outcome.result;
@@ -53,6 +61,19 @@ LoadClickOutcome RunLoadClick(TrendViewState& state, TrendFileReader& reader,
         outcome.endedAtDetail = "run ended at " + result.unopenedFile + why;
     }
     return outcome;
+}
+
+std::function<void(size_t)> ThrottledRowsRead(std::function<void(size_t)> show) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    return [show = std::move(show), start, shownAt = start](size_t rows) mutable {
+        const Clock::time_point now = Clock::now();
+        if (now - start >= std::chrono::milliseconds(500) &&
+            now - shownAt >= std::chrono::milliseconds(100)) {
+            shownAt = now;
+            show(rows);
+        }
+    };
 }
 
 }  // namespace trend

@@ -47,6 +47,10 @@ struct LoadClickOutcome {
 // browser into state and shows it; in consecutive mode the run goes on with the files the
 // browser's file advance selects, until the data ends, the row limit is reached or Escape is
 // pressed. Never throws for what ends the load: the outcome carries it.
+// Passes the rows read on to show while a long file is read: once the load has taken half a
+// second, and then at most every tenth of a second, since each showing paints at once.
+std::function<void(size_t)> ThrottledRowsRead(std::function<void(size_t)> show);
+
 LoadClickOutcome RunLoadClick(TrendViewState& state, TrendFileReader& reader,
                               FolderBrowser& browser, const LoadRequest& request,
                               const LoadClickHooks& hooks, const RegionalSettings& regional);

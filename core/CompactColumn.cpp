@@ -381,12 +381,14 @@ void CompactColumn::sealOpenBlock() {
     tailExact_.clear();
 }
 
-void CompactColumn::append(double value, Exact exact) {
+size_t CompactColumn::appendToOpenBlock(const double* values, const Exact* exact, size_t count) {
+    const size_t take = std::min(count, kBlock - tail_.size());
     if (tailExact_.size() < tail_.size()) {
         tailExact_.resize(tail_.size(), Exact{0, -1});
     }
-    tailExact_.push_back(exact);
-    tail_.push_back(value);
+    tail_.insert(tail_.end(), values, values + take);
+    tailExact_.insert(tailExact_.end(), exact, exact + take);
+    return take;
 }
 
 bool CompactColumn::knownIntegers(int& scale, int64_t* ints) const {

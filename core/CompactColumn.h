@@ -58,9 +58,10 @@ public:
         }
         tail_.push_back(value);
     }
-    // Appends a value read from a column of the same codec with its integer, which the block
-    // then takes without checking it again.
-    void append(double value, Exact exact);
+    // Appends values[0, count) read from a column of the same codec with their integers, which
+    // the block then takes without checking them again, up to the end of the open block:
+    // returns how many it took (none when the open block is full).
+    size_t appendToOpenBlock(const double* values, const Exact* exact, size_t count);
     bool openBlockFull() const { return tail_.size() == kBlock; }
     const double* openBlock() const { return tail_.data(); }
     void sealOpenBlock();

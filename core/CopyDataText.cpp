@@ -52,7 +52,8 @@ private:
 
 }  // namespace
 
-std::string CopyDataText(const TrendDataSet& data, const RegionalSettings& regional) {
+std::string CopyDataText(const TrendDataSet& data, const RegionalSettings& regional, size_t first,
+                         size_t end) {
     std::string text = "Date Time";
     const size_t m = data.SeriesCount();
     for (size_t i = 0; i < m; ++i) {
@@ -63,18 +64,21 @@ std::string CopyDataText(const TrendDataSet& data, const RegionalSettings& regio
     if (m == 0) {
         return text;
     }
-    const TrendSeries& first = data.Series(0);
-    const size_t n = first.Count();
+    const TrendSeries& firstSeries = data.Series(0);
+    const size_t n = firstSeries.Count();
+    const size_t stop = std::min(end, n);
     RowBlockReader rows(data, n);
-    size_t nextNull = first.nextNull(0);
+    size_t nextNull = firstSeries.nextNull(first);
     RowTimeTexts times(regional);
-    text.reserve(text.size() + n * (m * 8 + 24));
-    for (size_t from = 0; from < n; from += RowBlockReader::kBlock) {
-        const size_t count = std::min(RowBlockReader::kBlock, n - from);
+    if (first < stop) {
+        text.reserve(text.size() + (stop - first) * (m * 8 + 24));
+    }
+    for (size_t from = first; from < stop; from += RowBlockReader::kBlock) {
+        const size_t count = std::min(RowBlockReader::kBlock, stop - from);
         rows.read(from, count);
         for (size_t k = 0; k < count; ++k) {
             if (from + k == nextNull) {
-                nextNull = first.nextNull(nextNull + 1);
+                nextNull = firstSeries.nextNull(nextNull + 1);
                 continue;
             }
             times.append(text, rows.time(k));

@@ -28,10 +28,13 @@ void appendSealing(CompactColumn& column, double value) {
     }
 }
 
-void appendSealing(CompactColumn& column, double value, CompactColumn::Exact exact) {
-    column.append(value, exact);
-    if (column.openBlockFull()) {
-        column.sealOpenBlock();
+void appendSealing(CompactColumn& column, const double* values, const CompactColumn::Exact* exact,
+                   size_t count) {
+    for (size_t done = 0; done < count;) {
+        done += column.appendToOpenBlock(values + done, exact + done, count - done);
+        if (column.openBlockFull()) {
+            column.sealOpenBlock();
+        }
     }
 }
 
@@ -60,6 +63,23 @@ size_t firstNotBefore(size_t from, size_t to, Before before) {
 void SeriesPoints::sealBlock() {
     blocks_.addBlock(values_.openBlock(), nulls_.blockMask(values_.sealedBlocks()));
     values_.sealOpenBlock();
+}
+
+void SeriesPoints::append(const double* values, const CompactColumn::Exact* exact, size_t count,
+                          const size_t* nullOffsets, size_t nullCount) {
+    size_t done = 0;
+    size_t nextNull = 0;
+    while (done < count) {
+        const size_t first = values_.size();
+        const size_t took = values_.appendToOpenBlock(values + done, exact + done, count - done);
+        for (; nextNull < nullCount && nullOffsets[nextNull] < done + took; ++nextNull) {
+            nulls_.mark(first + nullOffsets[nextNull] - done);
+        }
+        done += took;
+        if (values_.openBlockFull()) {
+            sealBlock();  // the block's null marks are in place
+        }
+    }
 }
 
 void SeriesPoints::truncate(size_t count) {
@@ -483,13 +503,15 @@ void TrendDataSet::mergeBlock(PointBlock& block) {
     // The merged columns are built beside the old ones, which change only when nothing more
     // can fail.
     const size_t keptRows = keptBlocks * kBlock;
-    // The rows of one column in merged order, old points and block rows, each handed to
-    // sink(value, isNull, exact) with the integer it is held as, so that it is not checked again.
+    // The rows of one column in merged order, old points and block rows, handed on in runs to
+    // sink(values, exact, count, nullOffsets, nullCount) with the integers they are held as, so
+    // that they are not checked again.
     using Exact = CompactColumn::Exact;
     auto merge = [&](const CompactColumn& values, const NullBits& nulls,
                      const CompactColumn& blockValues, const NullBits& blockNulls, auto sink) {
         double buffer[kBlock];
         Exact exact[kBlock];
+        size_t nullOffsets[kBlock];
         // Rows [from, from + count) of a column, in order.
         auto stretch = [&](const CompactColumn& column, const NullBits& marks, size_t from,
                            size_t count) {
@@ -497,13 +519,12 @@ void TrendDataSet::mergeBlock(PointBlock& block) {
             for (size_t end = from + count; from < end;) {
                 const size_t take = std::min(end - from, kBlock - from % kBlock);
                 column.read(from, take, buffer, exact);
-                for (size_t r = 0; r < take; ++r, ++from) {
-                    const bool isNull = from == nextNull;
-                    if (isNull) {
-                        nextNull = marks.next(from + 1);
-                    }
-                    sink(buffer[r], isNull, exact[r]);
+                size_t nullCount = 0;
+                for (; nextNull < from + take; nextNull = marks.next(nextNull + 1)) {
+                    nullOffsets[nullCount++] = nextNull - from;
                 }
+                sink(buffer, exact, take, nullOffsets, nullCount);
+                from += take;
             }
         };
         size_t mainAt = keptRows;
@@ -519,7 +540,8 @@ void TrendDataSet::mergeBlock(PointBlock& block) {
                 for (size_t r = 0; r < run.length; ++r) {
                     const size_t row = blockRow(blockAt++);
                     blockValues.read(row, 1, buffer, exact);
-                    sink(buffer[0], blockNulls.test(row), exact[0]);
+                    nullOffsets[0] = 0;
+                    sink(buffer, exact, 1, nullOffsets, blockNulls.test(row) ? 1 : 0);
                 }
             }
         }
@@ -531,7 +553,9 @@ void TrendDataSet::mergeBlock(PointBlock& block) {
         if (c == 0) {
             mergedTimes = times_.prefix(keptBlocks);
             merge(times_, NullBits(), block.times_, NullBits(),
-                  [&](double x, bool, Exact e) { appendSealing(mergedTimes, x, e); });
+                  [&](const double* x, const Exact* e, size_t count, const size_t*, size_t) {
+                      appendSealing(mergedTimes, x, e, count);
+                  });
             return;
         }
         const size_t s = c - 1;
@@ -539,7 +563,8 @@ void TrendDataSet::mergeBlock(PointBlock& block) {
         SeriesPoints& merged = mergedPoints[s];
         merged = old.prefix(keptBlocks);
         merge(old.values(), old.nulls(), block.values_[s], block.nulls_[s],
-              [&](double v, bool isNull, Exact e) { merged.append(v, isNull, e); });
+              [&](const double* v, const Exact* e, size_t count, const size_t* nullOffsets,
+                  size_t nullCount) { merged.append(v, e, count, nullOffsets, nullCount); });
     };
     const size_t columns = list_.size() + 1;
     const size_t threads = std::min<size_t>(columns, std::thread::hardware_concurrency());

@@ -70,16 +70,10 @@ public:
             sealBlock();
         }
     }
-    // The same for a value read from another series with the integer it is held as.
-    void append(double value, bool isNull, CompactColumn::Exact exact) {
-        if (isNull) {
-            nulls_.mark(values_.size());
-        }
-        values_.append(value, exact);
-        if (values_.openBlockFull()) {
-            sealBlock();
-        }
-    }
+    // Appends a run of values read from another series with the integers they are held as; the
+    // points at the ascending offsets nullOffsets[0, nullCount) of the run are null points.
+    void append(const double* values, const CompactColumn::Exact* exact, size_t count,
+                const size_t* nullOffsets, size_t nullCount);
     // Back to the first `count` points, after a failed append.
     void truncate(size_t count);
     // The points of the first `blocks` whole blocks.

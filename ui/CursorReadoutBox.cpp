@@ -3,25 +3,52 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
 
 #include "QtText.h"
+#include "ReadoutBoxFit.h"
 
 namespace trend {
 
-CursorReadoutBox::CursorReadoutBox(QWidget* parent) : QLabel(parent) {
+CursorReadoutBox::CursorReadoutBox(QWidget* parent)
+    : QFrame(parent),
+      header_(new QLabel(this)),
+      tableArea_(new QScrollArea(this)),
+      table_(new QLabel) {
     setObjectName(QStringLiteral("CursorReadout"));
-    setTextFormat(Qt::RichText);
-    setStyleSheet(
-        QStringLiteral("QLabel { background: rgb(250, 240, 190); border: 1px solid #808080; }"));
-    setContentsMargins(3, 2, 3, 2);
+    setStyleSheet(QStringLiteral(
+        "#CursorReadout { background: rgb(250, 240, 190); border: 1px solid #808080; }"
+        "#CursorReadout QLabel, #CursorReadout QScrollArea, #CursorReadoutViewport"
+        " { background: transparent; border: none; }"));
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
+    header_->setObjectName(QStringLiteral("CursorReadoutHeader"));
+    header_->setContentsMargins(3, 1, 3, 1);
+    header_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    table_->setObjectName(QStringLiteral("CursorReadoutTable"));
+    table_->setTextFormat(Qt::RichText);
+    table_->setContentsMargins(3, 0, 3, 2);
+    table_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tableArea_->setWidget(table_);
+    tableArea_->setWidgetResizable(false);
+    tableArea_->setFrameShape(QFrame::NoFrame);
+    tableArea_->viewport()->setObjectName(QStringLiteral("CursorReadoutViewport"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    layout->addWidget(header_);
+    layout->addWidget(tableArea_, 1);
     setCursor(Qt::OpenHandCursor);
-    setToolTip(QStringLiteral("Drag to move; Ctrl+C copies"));
+    setToolTip(QStringLiteral("Click the header to fold or unfold; drag to move; Ctrl+C copies"));
+    showHeader();
     hide();
 }
 
@@ -33,8 +60,32 @@ const QColor& CursorReadoutBox::cursorColor(CursorName name) {
     return name == CursorName::A ? a : b;
 }
 
+QString CursorReadoutBox::tableText() const {
+    return table_->text();
+}
+
+void CursorReadoutBox::showHeader() {
+    // A triangle that says which way a click turns it, and while folded the span from A to B.
+    header_->setText(folded_
+                         ? QStringLiteral("\u25B8 A/B") +
+                               (span_.isEmpty() ? QString() : QStringLiteral("  B - A ") + span_)
+                         : QStringLiteral("\u25BE A/B cursors"));
+}
+
+void CursorReadoutBox::setFolded(bool folded) {
+    if (folded_ == folded) {
+        return;
+    }
+    folded_ = folded;
+    showHeader();
+    tableArea_->setVisible(!folded_);
+    place(area_);
+}
+
 void CursorReadoutBox::setReadout(const CursorReadout& readout) {
     copyText_ = toQ(CursorReadoutText(readout));
+    span_ = toQ(readout.time.difference);
+    showHeader();
     const QString colors[] = {cursorColor(CursorName::A).name(), cursorColor(CursorName::B).name(),
                               QStringLiteral("#000000")};
     auto cell = [](const QString& text, const QString& color, bool header) -> QString {
@@ -80,22 +131,42 @@ void CursorReadoutBox::setReadout(const CursorReadout& readout) {
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
-    if (text() != html) {
-        setText(html);
-        adjustSize();
+    if (table_->text() != html) {
+        table_->setText(html);
+        table_->adjustSize();
     }
 }
 
 void CursorReadoutBox::place(const QRect& area) {
+    area_ = area;
+    const int frame = 2;  // the border on both sides
+    ReadoutBoxContent content;
+    const QSize header = header_->sizeHint();
+    content.headerWidth = header.width() + frame;
+    content.headerHeight = header.height() + frame;
+    content.tableWidth = table_->sizeHint().width() + frame;
+    content.tableHeight = table_->sizeHint().height();
+    content.scrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const ReadoutBoxSize size = FitReadoutBox(content, area.width(), area.height(), folded_);
+    if (this->size() != QSize(size.width, size.height)) {
+        resize(size.width, size.height);
+    }
+    if (!dragged_) {
+        const QPoint corner(std::max(area.left() + 6, area.right() - width() - 6), area.top() + 6);
+        if (corner != pos()) {
+            move(corner);
+        }
+    }
+    keepInside();
+}
+
+void CursorReadoutBox::keepInside() {
     const QWidget* owner = parentWidget();
     if (owner == nullptr) {
         return;
     }
-    QPoint at = dragged_
-                    ? pos()
-                    : QPoint(std::max(area.left() + 6, area.right() - width() - 6), area.top() + 6);
-    at.setX(std::clamp(at.x(), 0, std::max(0, owner->width() - width())));
-    at.setY(std::clamp(at.y(), 0, std::max(0, owner->height() - height())));
+    const QPoint at(std::clamp(x(), 0, std::max(0, owner->width() - width())),
+                    std::clamp(y(), 0, std::max(0, owner->height() - height())));
     if (at != pos()) {
         move(at);
     }
@@ -118,41 +189,48 @@ bool CursorReadoutBox::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QLabel::eventFilter(watched, event);
+    return QFrame::eventFilter(watched, event);
 }
 
 void CursorReadoutBox::showEvent(QShowEvent* event) {
-    QLabel::showEvent(event);
+    QFrame::showEvent(event);
     qApp->installEventFilter(this);
 }
 
 void CursorReadoutBox::hideEvent(QHideEvent* event) {
     qApp->removeEventFilter(this);
-    QLabel::hideEvent(event);
+    QFrame::hideEvent(event);
 }
 
 void CursorReadoutBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        dragging_ = true;
-        grabbedAt_ = event->position().toPoint();
+        pressed_ = true;
+        moved_ = false;
+        pressedAt_ = event->position().toPoint();
         setCursor(Qt::ClosedHandCursor);
     }
     event->accept();
 }
 
 void CursorReadoutBox::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_) {
+    const QPoint at = event->position().toPoint();
+    if (pressed_ && (moved_ || (at - pressedAt_).manhattanLength() >= 3)) {
+        moved_ = true;
         dragged_ = true;
-        move(mapToParent(event->position().toPoint()) - grabbedAt_);
-        place(QRect());
+        move(mapToParent(at) - pressedAt_);
+        keepInside();
     }
     event->accept();
 }
 
 void CursorReadoutBox::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        dragging_ = false;
+    if (event->button() == Qt::LeftButton && pressed_) {
+        pressed_ = false;
         setCursor(Qt::OpenHandCursor);
+        // A click on the header, not a drag, folds or unfolds the box.
+        if (!moved_ && header_->geometry().contains(pressedAt_)) {
+            setFolded(!folded_);
+        }
     }
     event->accept();
 }

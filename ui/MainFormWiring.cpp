@@ -5,13 +5,16 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QShortcut>
+#include <functional>
 #include <tuple>
+#include <utility>
 
 #include "ErrorBox.h"
 #include "FollowWatch.h"
 #include "MainUnit1.h"
 #include "QtText.h"
 #include "TrendChart.h"
+#include "ViewHistory.h"
 #include "ui_MainUnit1.h"
 
 namespace trend {
@@ -110,6 +113,24 @@ void TForm1::connectHandlers() {
             [this] { followBox_->toggle(); });
     followWatch_->onLook = [this] { followTick(); };
     escape_.onPress = [this](QObject* target) { FormEscapePress(target); };
+    // Keys of the whole window. An edit box keeps the keys it uses (Backspace among them):
+    // it takes them before a shortcut does.
+    const std::pair<const char*, std::function<void()>> shortcuts[] = {
+        {"Backspace", [this] { FormViewStep(true); }},
+        {"Shift+Backspace", [this] { FormViewStep(false); }},
+        {"Ctrl+Shift+C", [this] { CopyVisibleWindow(); }},
+        {"Ctrl+S", [this] { SaveChartPicture(); }},
+        {"F1", [this] { ShowChartKeys(); }},
+    };
+    for (const auto& [keys, handler] : shortcuts) {
+        connect(new QShortcut(QKeySequence(QString::fromLatin1(keys)), this), &QShortcut::activated,
+                this, handler);
+    }
+    // A file dropped anywhere on the window is read; the edits pass drops on to it.
+    setAcceptDrops(true);
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        edit->setAcceptDrops(false);
+    }
 }
 
 void TForm1::connectChart() {
@@ -121,6 +142,14 @@ void TForm1::connectChart() {
     for (auto [bar, model, handler] :
          {std::tuple{chart->ScrollBar1(), &state_.timeScroll, &TForm1::ScrollBar1Scroll},
           std::tuple{chart->ScrollBar2(), &state_.valueScroll, &TForm1::ScrollBar2Scroll}}) {
+        // The view before a gesture of the bar is noted once: at the press on its thumb, or
+        // before an arrow, a page step or a key moves it.
+        connect(bar, &QScrollBar::sliderPressed, this, [this] { NoteViewChange(state_); });
+        connect(bar, &QScrollBar::actionTriggered, this, [this](int action) {
+            if (action != QAbstractSlider::SliderMove) {
+                NoteViewChange(state_);
+            }
+        });
         connect(bar, &QScrollBar::actionTriggered, this,
                 [this, handler](int) { (this->*handler)(); });
         connect(bar, &QScrollBar::valueChanged, this, [this, model, handler](int value) {
@@ -134,6 +163,7 @@ void TForm1::connectChart() {
     });
     connect(plot, &QCustomPlot::afterReplot, this, &TForm1::Chart1AfterDraw);
     connect(plot, &TrendPlot::zoomed, this, &TForm1::Chart1Zoom);
+    connect(plot, &TrendPlot::panStarted, this, [this] { NoteViewChange(state_); });
     connect(plot, &TrendPlot::panned, this, [this] { ui_->Chart1->readAxes(state_); });
     connect(plot, &TrendPlot::chartMouseDown, this, &TForm1::Chart1MouseDown);
     connect(plot, &TrendPlot::chartMouseUp, this, &TForm1::Chart1MouseUp);
@@ -147,6 +177,10 @@ void TForm1::connectChart() {
     // The A/B cursors.
     connect(plot, &TrendPlot::cursorPress, this, &TForm1::Chart1CursorPress);
     connect(plot, &QCustomPlot::beforeReplot, this, &TForm1::showCursors);
+    // The wheel, the chart's keys and the mouse's back and forward buttons.
+    connect(plot, &TrendPlot::wheelTurned, this, &TForm1::Chart1MouseWheel);
+    connect(plot, &TrendPlot::chartKeyPressed, this, &TForm1::Chart1KeyDown);
+    connect(plot, &TrendPlot::historyButton, this, &TForm1::FormViewStep);
 }
 
 }  // namespace trend

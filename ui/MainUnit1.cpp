@@ -4,28 +4,28 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QSignalBlocker>
-#include <QWindow>
+#include <QStandardPaths>
 #include <cstdio>
 
 #include "BusyCursor.h"
+#include "ChartKeysWindow.h"
+#include "ChartPictures.h"
 #include "ChartViewRules.h"
 #include "CopyDataText.h"
 #include "CursorReadout.h"
+#include "DesktopDrop.h"
 #include "ErrorBox.h"
 #include "ExternalViewer.h"
 #include "FileFromDesktop.h"
+#include "FollowStatusLine.h"
 #include "FollowWatch.h"
+#include "FormDialogs.h"
 #include "MainFormMirror.h"
 #include "Mydatetimeunit.h"
-#include "PathDisplay.h"
 #include "PlatformPath.h"
 #include "PointInspection.h"
 #include "QtText.h"
@@ -34,6 +34,8 @@
 #include "TrendChart.h"
 #include "ValueAxisRules.h"
 #include "Versionunit.h"
+#include "ViewHistory.h"
+#include "VisibleWindowText.h"
 #include "ui_MainUnit1.h"
 
 namespace trend {
@@ -41,16 +43,6 @@ namespace {
 
 int tagOf(const QObject* sender) {
     return sender != nullptr ? sender->property("tag").toInt() : 0;
-}
-
-// The first local file of a drag, empty when it carries none.
-QString draggedFile(const QMimeData* data) {
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) {
-            return url.toLocalFile();
-        }
-    }
-    return {};
 }
 
 }  // namespace
@@ -65,27 +57,12 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
       folders_(ProgramFolders::ForProgram(fromQ(programFile), UserFolders::FromEnvironment())),
       setupFiles_(SetupFiles::InFolder(folders_.setupFolder(), fromQ(programFile))),
       escape_(this) {
-    chooseFolder = [](QWidget* owner) -> std::optional<QString> {
-        const QString folder =
-            QFileDialog::getExistingDirectory(owner, QStringLiteral("Select Folder"));
-        if (folder.isEmpty()) {
-            return std::nullopt;
-        }
-        return QDir::toNativeSeparators(folder);
-    };
-    confirmSave = [](QWidget* owner, const QString& text) {
-        QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok | QMessageBox::Cancel,
-                        owner);
-        return box.exec() == QMessageBox::Ok;
-    };
+    chooseFolder = AskForFolder;
+    confirmSave = AskToSave;
+    choosePicturePath = AskForPicturePath;
     startUp();
     connectHandlers();
     connectChart();
-    // A file dropped anywhere on the window is read; the edits pass drops on to it.
-    setAcceptDrops(true);
-    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
-        edit->setAcceptDrops(false);
-    }
     mirrorBrowser();
     mirrorTopBar();
     mirrorView();
@@ -185,17 +162,9 @@ LoadClickHooks TForm1::loadHooks() {
     };
     hooks.refreshInterval = [this] { return decimation_.filesBetweenRefreshes(); };
     hooks.refreshWindow = [this](const RunProgress& progress) { refreshDuringRun(progress); };
-    // A long file shows the rows read so far, painted at once: the load takes no other
-    // events while a file is read.
-    auto sinceStart = std::make_shared<QElapsedTimer>();
-    sinceStart->start();
-    hooks.rowsRead = [this, sinceStart, shownAt = qint64{0}](size_t rows) mutable {
-        const qint64 now = sinceStart->elapsed();
-        if (now >= 500 && now - shownAt >= 100) {
-            shownAt = now;
-            showLoadStatus(QStringLiteral("%1 rows read").arg(rows));
-        }
-    };
+    // The load takes no other events while a file is read: its progress is painted at once.
+    hooks.rowsRead = ThrottledRowsRead(
+        [this](size_t rows) { showLoadStatus(QStringLiteral("%1 rows read").arg(rows)); });
     return hooks;
 }
 
@@ -302,24 +271,19 @@ void TForm1::PopupMenu1Popup() {
 }
 
 void TForm1::OpenFolder1Click() {
-    if (runInProgress_) {
-        return;
-    }
-    RunHandler(this, [&] {
-        const std::optional<std::string> failure = OpenInFileBrowser(browser_);
-        mirrorBrowser();
-        if (failure) {
-            QMessageBox::warning(this, windowTitle(), toQ(*failure));
-        }
-    });
+    launchForEntry(OpenInFileBrowser);
 }
 
 void TForm1::Edit1Click() {
+    launchForEntry(OpenInTextEditor);
+}
+
+void TForm1::launchForEntry(std::optional<std::string> (*launch)(FolderBrowser&)) {
     if (runInProgress_) {
         return;
     }
     RunHandler(this, [&] {
-        const std::optional<std::string> failure = OpenInTextEditor(browser_);
+        const std::optional<std::string> failure = launch(browser_);
         mirrorBrowser();
         if (failure) {
             QMessageBox::warning(this, windowTitle(), toQ(*failure));
@@ -330,6 +294,7 @@ void TForm1::Edit1Click() {
 void TForm1::RadioGroup1Click() {
     RunHandler(this, [&] {
         const BusyCursor busy;
+        NoteViewChange(state_);
         state_.hScaleIndex = ui_->RadioGroup1->ItemIndex();
         ApplyTimePreset(state_);
         replotChart();
@@ -337,6 +302,7 @@ void TForm1::RadioGroup1Click() {
 }
 
 void TForm1::Chart1Zoom() {
+    NoteViewChange(state_);  // the state still holds the axes from before the zoom
     ui_->Chart1->readAxes(state_);
     ClearPresetsAfterZoom(state_);
     const QSignalBlocker blocker(ui_->RadioGroup1);
@@ -421,25 +387,20 @@ void TForm1::openFileFromDesktop(const QString& path) {
     });
     if (opened) {
         // The window is drawn first, so that a long read shows its progress in it.
-        QElapsedTimer waited;
-        waited.start();
-        while (isVisible() && windowHandle() != nullptr && !windowHandle()->isExposed() &&
-               waited.elapsed() < 2000) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-        }
+        WaitUntilExposed(*this, 2000);
         repaint();
         Button1Click(ui_->Button1);
     }
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!runInProgress_ && !draggedFile(event->mimeData()).isEmpty()) {
+    if (!runInProgress_ && !DraggedLocalFile(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    const QString file = draggedFile(event->mimeData());
+    const QString file = DraggedLocalFile(event->mimeData());
     if (file.isEmpty()) {
         return;
     }
@@ -457,10 +418,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::BackButton || event->button() == Qt::ForwardButton) {
+        event->accept();
+        FormViewStep(event->button() == Qt::BackButton);
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void TForm1::RadioGroup2Click(QObject* sender) {
     RunHandler(this, [&] {
         const BusyCursor busy;
         const int tag = tagOf(sender);
+        NoteViewChange(state_);
         VScaleIndex(state_, tag) = static_cast<TRadioGroup*>(sender)->ItemIndex();
         ApplyValuePreset(state_, tag);
         replotChart();
@@ -470,6 +441,7 @@ void TForm1::RadioGroup2Click(QObject* sender) {
 void TForm1::Button2Click(QObject* sender) {
     RunHandler(this, [&] {
         const BusyCursor busy;
+        NoteViewChange(state_);
         CenterValueAxis(state_, tagOf(sender));
         replotChart();
     });
@@ -480,15 +452,17 @@ void TForm1::Button8Click(QObject* sender) {
 }
 
 void TForm1::Button9Click() {
-    RunHandler(this, [&] {
-        ApplyTypedLimits(state_, 0, state_.leftTopText, state_.leftBottomText, regional_);
-        mirrorView();
-    });
+    applyTypedLimits(0, state_.leftTopText, state_.leftBottomText);
 }
 
 void TForm1::Button10Click() {
+    applyTypedLimits(1, state_.rightTopText, state_.rightBottomText);
+}
+
+void TForm1::applyTypedLimits(int axis, const std::string& top, const std::string& bottom) {
     RunHandler(this, [&] {
-        ApplyTypedLimits(state_, 1, state_.rightTopText, state_.rightBottomText, regional_);
+        NoteViewChange(state_);
+        ApplyTypedLimits(state_, axis, top, bottom, regional_);
         mirrorView();
     });
 }
@@ -549,26 +523,12 @@ bool TForm1::Chart1ClickSeries(QMouseEvent* event) {
     return menuOpened;
 }
 
+QPixmap TForm1::chartAndValuesPicture() {
+    return ChartAndValuesPicture(*this, *ui_->Chart1, *ui_->Panel7);
+}
+
 void TForm1::Button5Click() {
-    RunHandler(this, [&] {
-        const QRect chartArea(ui_->Chart1->mapTo(this, QPoint()), ui_->Chart1->size());
-        const QSize size(ui_->Chart1->width() + ui_->Panel7->width() + 2,
-                         ui_->Chart1->height() + 2);
-        QPixmap picture(size);
-        picture.fill(palette().window().color());
-        render(&picture, QPoint(), QRegion(QRect(chartArea.topLeft(), size)));
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        if (picture.isNull() || clipboard == nullptr) {
-            QMessageBox::information(this, QString(),
-                                     QStringLiteral("Failed to copy image to clipboard!"));
-            return;
-        }
-        clipboard->setPixmap(picture);
-        if (clipboard->pixmap().size() != size) {
-            QMessageBox::information(this, QString(),
-                                     QStringLiteral("Failed to copy image to clipboard!"));
-        }
-    });
+    RunHandler(this, [&] { CopyPictureToClipboard(this, chartAndValuesPicture()); });
 }
 
 void TForm1::Button6Click() {
@@ -630,30 +590,12 @@ void TForm1::followTick() {
         mirrorViewTexts();
         replotChart();
     }
-    showFollowStatus(result);
+    followStatus_.show(ui_->Label6, result, escapeCaption_);
     if (result.stopped) {
         followBox_->setChecked(false);  // following stays off until it is switched on again
         std::fprintf(stderr, "follow stopped: %s: %s\n", result.detail.c_str(),
                      result.file.c_str());
     }
-}
-
-void TForm1::showFollowStatus(const FollowResult& result) {
-    QLabel* status = ui_->Label6;
-    if (result.reason.empty()) {
-        if (!followStatus_.isEmpty() && status->text() == followStatus_) {
-            showStatus(QString(), QString(), Qt::ElideNone);  // following goes on: said enough
-        }
-        followStatus_.clear();
-        return;
-    }
-    const QString reason = toQ(result.reason);
-    const QString file = toQ(result.file);
-    followStatus_ = FittedReasonAndPath(status->fontMetrics(), reason, file, status->width());
-    status->setText(followStatus_);
-    const QString lead = result.stopped ? QStringLiteral("Following stopped: ") : QString();
-    status->setToolTip(lead + toQ(result.detail) +
-                       (file.isEmpty() ? QString() : QStringLiteral("\n") + file));
 }
 
 void TForm1::Chart1CursorPress(QMouseEvent* event) {
@@ -682,6 +624,60 @@ void TForm1::showCursors() {
                                       ? ReadCursors(state_.data, state_.cursors, regional_)
                                       : CursorReadout{};
     ui_->Chart1->showCursors(state_.cursors, readout);
+}
+
+void TForm1::Chart1MouseWheel(QPointF at, double notches, Qt::KeyboardModifiers modifiers) {
+    RunHandler(this, [&] {
+        const WheelZoomTarget target =
+            WheelZoomTargetAt(ui_->Chart1->plotPixels(), at.x(), at.y(),
+                              modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier);
+        NoteViewChange(state_);
+        WheelZoom(state_, target.axis, target.at, notches);
+        mirrorView();
+    });
+}
+
+void TForm1::Chart1KeyDown(ChartKey key) {
+    RunHandler(this, [&] {
+        NoteViewChange(state_);
+        PressChartKey(state_, key);
+        mirrorView();
+    });
+}
+
+void TForm1::FormViewStep(bool back) {
+    RunHandler(this, [&] {
+        if (back ? StepViewBack(state_) : StepViewForward(state_)) {
+            mirrorView();
+        }
+    });
+}
+
+void TForm1::CopyVisibleWindow() {
+    RunHandler(this, [&] {
+        const BusyCursor busy;
+        QGuiApplication::clipboard()->setText(toQ(VisibleWindowText(state_, regional_)));
+    });
+}
+
+void TForm1::SaveChartPicture() {
+    RunHandler(this, [&] {
+        const QString firstFolder =
+            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        const auto chosen =
+            choosePicturePath(this, toQ(pictureFolders_.folderFor(fromQ(firstFolder))));
+        if (!chosen || chosen->isEmpty()) {
+            return;
+        }
+        const std::string path = fromQ(*chosen);
+        const BusyCursor busy;
+        WriteChartPicture(path, chartAndValuesPicture(), *ui_->Chart1);
+        pictureFolders_.saved(path);
+    });
+}
+
+void TForm1::ShowChartKeys() {
+    ChartKeysWindow::ShowFor(this);
 }
 
 }  // namespace trend

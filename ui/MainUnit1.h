@@ -6,10 +6,13 @@
 #include <memory>
 #include <optional>
 
+#include "ChartNavigation.h"
+#include "ChartPictureFile.h"
 #include "DecimationControls.h"
 #include "EscapeKeyWatch.h"
 #include "FolderBrowser.h"
 #include "FollowController.h"
+#include "FollowStatusLine.h"
 #include "LoadClick.h"
 #include "MainFormSetup.h"
 #include "ProgramFolders.h"
@@ -26,6 +29,7 @@ class TForm1;
 class QCheckBox;
 class QKeyEvent;
 class QMouseEvent;
+class QPixmap;
 
 namespace trend {
 
@@ -61,6 +65,9 @@ public:
     std::function<std::optional<QString>(QWidget*)> chooseFolder;
     // The confirmation of "save to RaDuvav": true for OK. Tests put their own answer in its place.
     std::function<bool(QWidget*, const QString& text)> confirmSave;
+    // The save dialog of Ctrl+S, opened in folder: the path chosen, or nothing when cancelled.
+    // Tests put their own choice in its place.
+    std::function<std::optional<QString>(QWidget*, const QString& folder)> choosePicturePath;
     // The folder summary files are saved in.
     const QString& summaryFolder() const { return summaryFolder_; }
 
@@ -116,6 +123,21 @@ public:
     // Escape pressed in this window: outside a run it removes the cursors.
     void FormEscapePress(QObject* target);
 
+    // The wheel over the plot: the time axis, with Ctrl the left axis, with Shift the right
+    // one, zoomed about the pointer.
+    void Chart1MouseWheel(QPointF at, double notches, Qt::KeyboardModifiers modifiers);
+    // A key of the chart while it has the focus: pan, zoom, all the data, its end.
+    void Chart1KeyDown(ChartKey key);
+    // Backspace or the mouse's back button (back), Shift+Backspace or the forward button.
+    void FormViewStep(bool back);
+    // Ctrl+Shift+C: the points in the time window to the clipboard, as "Copy Data" copies.
+    void CopyVisibleWindow();
+    // Ctrl+S: the save dialog, then a PNG of what "Copy Bitmap" copies, or the chart as a PDF
+    // or SVG drawing, by the extension chosen.
+    void SaveChartPicture();
+    // F1: the window that lists the chart's keys and mouse actions.
+    void ShowChartKeys();
+
     // Writes the models into the widgets.
     void mirrorBrowser();
     void mirrorView();
@@ -128,6 +150,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The mouse's back and forward buttons anywhere a control leaves them to the window.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void startUp();
@@ -135,6 +159,8 @@ private:
     void connectChart();
     // A browser handler: widgets read, the model's command run, widgets written back.
     void browserCommand(void (FolderBrowser::*command)());
+    void launchForEntry(std::optional<std::string> (*launch)(FolderBrowser&));
+    void applyTypedLimits(int axis, const std::string& top, const std::string& bottom);
     // What a load asks of the window while it runs.
     LoadClickHooks loadHooks();
     void refreshDuringRun(const RunProgress& progress);
@@ -143,11 +169,11 @@ private:
     void showStatus(const QString& text, const QString& whole, Qt::TextElideMode cut);
     // Progress of a load, painted at once.
     void showLoadStatus(const QString& text);
-    // What a look at the followed file has to say, or the line about Escape back.
-    void showFollowStatus(const FollowResult& result);
     void replotChart();
     // The cursors' lines and readout, before each draw.
     void showCursors();
+    // What "Copy Bitmap" copies: the chart and the value panel beside it.
+    QPixmap chartAndValuesPicture();
 
     std::unique_ptr<Ui::TForm1> ui_;
     QString programFile_;
@@ -166,9 +192,10 @@ private:
     QString escapeCaption_;
     QCheckBox* followBox_ = nullptr;
     FollowWatch* followWatch_ = nullptr;
-    QString followStatus_;  // the status line a look put there last
+    FollowStatusLine followStatus_;
     QString summaryFolder_;
     QCursor originalCursor_;
+    PictureFolderMemory pictureFolders_;
     bool runInProgress_ = false;
     bool closed_ = false;
 };

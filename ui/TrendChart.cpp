@@ -3,11 +3,13 @@
 #include <QGridLayout>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cmath>
 
 #include "ChartViewRules.h"
 #include "CursorReadoutBox.h"
 #include "Mydatetimeunit.h"
 #include "QtText.h"
+#include "TrendLegend.h"
 #include "TrendLegendItem.h"
 #include "TrendSeriesPlottable.h"
 #include "TrendTimeTicker.h"
@@ -51,18 +53,20 @@ TrendChart::TrendChart(QWidget* parent)
     title_ = new QCPTextElement(plot_, QStringLiteral("TChart"));  // as the empty state has it
     plot_->plotLayout()->addElement(0, 0, title_);
     plot_->plotLayout()->insertRow(1);
+    // The plot's own legend gives way to one that packs its entries by their text's width.
     plot_->axisRect()->insetLayout()->take(plot_->legend);
-    plot_->plotLayout()->addElement(1, 0, plot_->legend);
+    delete plot_->legend;
+    legend_ = new TrendLegend;
+    plot_->plotLayout()->addElement(1, 0, legend_);
+    plot_->legend = legend_;
+    legend_->setLayer(QStringLiteral("legend"));
     plot_->plotLayout()->setRowStretchFactor(0, 0.001);
     plot_->plotLayout()->setRowStretchFactor(1, 0.001);
-    plot_->legend->setVisible(true);
-    plot_->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-    plot_->legend->setWrap(8);
-    plot_->legend->setBorderPen(Qt::NoPen);
-    // An empty legend would otherwise cap the width of the layout column it shares with the
-    // plot, squeezing the plot into a strip when a file has no value columns.
-    plot_->legend->setMaximumSize(1 << 20, QWIDGETSIZE_MAX);
-    plot_->legend->setBrush(Qt::NoBrush);
+    legend_->setVisible(true);
+    legend_->setWrap(0);
+    legend_->setBorderPen(Qt::NoPen);
+    legend_->setBrush(Qt::NoBrush);
+    legend_->setMargins(QMargins(4, 2, 4, 2));
     plot_->axisRect()->setMargins(QMargins(0, 2, 0, 8));
 
     plot_->xAxis->setTicker(ticker_);
@@ -112,21 +116,35 @@ void TrendChart::setRegional(const RegionalSettings& regional) {
 }
 
 void TrendChart::layoutLegend() {
-    QCPLegend* legend = plot_->legend;
-    int widest = 1;
-    for (int i = 0; i < legend->elementCount(); ++i) {
-        if (const QCPLayoutElement* entry = legend->elementAt(i)) {
-            widest = std::max(widest, entry->minimumOuterSizeHint().width());
+    std::vector<int> widths;
+    int rowHeight = 1;
+    for (int i = 0; i < legend_->itemCount(); ++i) {
+        if (const QCPAbstractLegendItem* entry = legend_->item(i)) {
+            const QSize size = entry->minimumOuterSizeHint();
+            widths.push_back(size.width());
+            rowHeight = std::max(rowHeight, size.height());
         }
     }
-    // As many entries a row as fit beside each other; the rows take room from the plot.
-    const int room = plot_->width() - legend->margins().left() - legend->margins().right();
-    const int columns =
-        std::max(1, (room + legend->columnSpacing()) / (widest + legend->columnSpacing()));
-    if (legend->wrap() != columns) {
-        legend->setWrap(columns);
-        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+    const QMargins margins = legend_->margins();
+    const int room = plot_->width() - margins.left() - margins.right();
+    constexpr int spacing = 12;
+    LegendPacking packing = PackLegend(widths, room, spacing);
+    // The plot's height without a legend, from a layout made now, before the draw's own.
+    legend_->arrange(packing, 0, rowHeight);
+    QCPLayoutGrid* layout = plot_->plotLayout();
+    for (const auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+                             QCPLayoutElement::upLayout}) {
+        layout->update(phase);
     }
+    const int withoutLegend = plot_->axisRect()->rect().height() - margins.top() - margins.bottom();
+    const int least = static_cast<int>(std::ceil(kLeastPlotShare * height()));
+    int shown = LegendRowsShown(packing.rows, rowHeight, withoutLegend, least);
+    if (shown < packing.rows) {
+        // The marks that scroll it take room at its right end.
+        packing = PackLegend(widths, room - TrendLegend::kScrollMarkWidth - 2, spacing);
+        shown = LegendRowsShown(packing.rows, rowHeight, withoutLegend, least);
+    }
+    legend_->arrange(packing, shown, rowHeight);
 }
 
 void TrendChart::showSeries(const TrendDataSet& dataSet) {
@@ -139,13 +157,13 @@ void TrendChart::showSeries(const TrendDataSet& dataSet) {
             plot_->removePlottable(p);
         }
         plottables_.clear();
-        plot_->legend->clearItems();
+        legend_->clearItems();
         for (const auto& series : current) {
             QCPAxis* valueAxis =
                 series->VertAxis == VertAxisSide::Right ? plot_->yAxis2 : plot_->yAxis;
             auto* plottable = new TrendSeriesPlottable(plot_->xAxis, valueAxis, dataSet, series);
             plottables_.push_back(plottable);
-            plot_->legend->addItem(new TrendLegendItem(plot_->legend, plottable));
+            legend_->addItem(new TrendLegendItem(legend_, plottable));
         }
         shownSeries_ = std::move(current);
         data_ = &dataSet;
@@ -158,7 +176,6 @@ void TrendChart::showSeries(const TrendDataSet& dataSet) {
         }
         p->applySeriesFormat();
     }
-    layoutLegend();
 }
 
 namespace {
@@ -177,6 +194,7 @@ void TrendChart::showState(const TrendViewState& state) {
     label2_->setText(toQ(start));
     label3_->setText(toQ(end));
     label4_->setText(toQ(state.pointCountText));
+    layoutLegend();
 }
 
 void TrendChart::showView(const TrendViewState& state) {

@@ -14,6 +14,7 @@
 namespace trend {
 
 class CursorReadoutBox;
+class TrendLegend;
 class TrendSeriesPlottable;
 class TrendTimeTicker;
 class TrendValueTicker;
@@ -46,6 +47,7 @@ public:
     // The A/B cursors' lines and their readout box; hidden while no cursor is placed.
     void showCursors(const ChartCursors& cursors, const CursorReadout& readout);
     CursorReadoutBox* cursorBox() const { return cursorBox_; }
+    TrendLegend* legend() const { return legend_; }
     // Draws now; the chart's draw-cycle signals of the plot run inside.
     void repaintNow();
 
@@ -65,11 +67,13 @@ private:
     void showView(const TrendViewState& state);
     void setTimeLabelPattern(const std::string& pattern);
     void placeLabels();
-    // Wraps the legend into as many rows as its entries need at the plot's width.
+    // Packs the legend's entries into rows at the plot's width, and shows as many rows as
+    // leave the plot its share of the chart's height.
     void layoutLegend();
 
     TrendPlot* plot_;
     QCPTextElement* title_;
+    TrendLegend* legend_;
     QSharedPointer<TrendTimeTicker> ticker_;
     QSharedPointer<TrendValueTicker> leftTicker_;
     QSharedPointer<TrendValueTicker> rightTicker_;

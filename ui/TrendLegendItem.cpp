@@ -1,6 +1,7 @@
 #include "TrendLegendItem.h"
 
 #include "QtText.h"
+#include "SeriesColorContrast.h"
 #include "TrendSeriesPlottable.h"
 
 namespace trend {
@@ -18,14 +19,16 @@ QSize TrendLegendItem::minimumOuterSizeHint() const {
     const QFontMetrics metrics(mFont);
     const QSize text = metrics.size(Qt::TextSingleLine, plottable_->name());
     const int width = kCheckBoxSize + kGap + kIconWidth + kGap + text.width();
-    const int height = std::max(text.height(), kCheckBoxSize + 2);
+    // The plot clips every legend entry one pixel above its bottom edge: a pixel more keeps the
+    // underscores and descenders of the title, which sit on its last row, from being cut off.
+    const int height = std::max(text.height(), kCheckBoxSize + 2) + 2;
     return QSize(width, height) +
            QSize(mMargins.left() + mMargins.right(), mMargins.top() + mMargins.bottom());
 }
 
 void TrendLegendItem::draw(QCPPainter* painter) {
     const TrendSeries& series = *plottable_->series();
-    const QColor color = toQColor(series.SeriesColor);
+    const QColor color = toQColor(ShownSeriesColor(series.SeriesColor));
     const QRect r = mRect;
     const int middle = r.top() + r.height() / 2;
 
@@ -47,7 +50,7 @@ void TrendLegendItem::draw(QCPPainter* painter) {
     painter->setFont(mFont);
     painter->setPen(QPen(color));
     const QRect text(static_cast<int>(icon.right()) + kGap, r.top(),
-                     r.right() - static_cast<int>(icon.right()) - kGap, r.height());
+                     r.right() - static_cast<int>(icon.right()) - kGap, r.height() - 1);
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, plottable_->name());
 }
 

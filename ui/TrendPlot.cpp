@@ -1,5 +1,9 @@
 #include "TrendPlot.h"
 
+#include <optional>
+
+#include "TrendLegend.h"
+
 namespace trend {
 
 TrendPlot::TrendPlot(QWidget* parent) : QCustomPlot(parent) {
@@ -7,6 +11,7 @@ TrendPlot::TrendPlot(QWidget* parent) : QCustomPlot(parent) {
     selectionRect()->setPen(QPen(QColor(Qt::yellow), 1, Qt::SolidLine));
     selectionRect()->setBrush(Qt::NoBrush);
     axisRect()->setRangeZoomAxes({xAxis, yAxis, yAxis2});
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TrendPlot::processRectZoom(QRect rect, QMouseEvent* event) {
@@ -15,7 +20,20 @@ void TrendPlot::processRectZoom(QRect rect, QMouseEvent* event) {
 }
 
 void TrendPlot::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::BackButton || event->button() == Qt::ForwardButton) {
+        emit historyButton(event->button() == Qt::BackButton);
+        event->accept();
+        return;
+    }
     emit chartMouseDown(event->button());
+    auto* trendLegend = qobject_cast<TrendLegend*>(legend);
+    if (trendLegend != nullptr && trendLegend->visible() &&
+        trendLegend->pressScrollMark(event->pos())) {
+        emit legendScrolled();
+        replot(rpQueuedReplot);
+        event->accept();
+        return;
+    }
     if (legend->visible() && legend->outerRect().contains(event->pos())) {
         // A press on the legend is a click on an entry's check box, never the start of a
         // zoom rectangle: without the rectangle the plot passes the click to the legend.
@@ -41,6 +59,7 @@ void TrendPlot::mousePressEvent(QMouseEvent* event) {
         keyStart_ = xAxis->range();
         leftStart_ = yAxis->range();
         rightStart_ = yAxis2->range();
+        emit panStarted();
         event->accept();
         return;
     }
@@ -86,6 +105,66 @@ void TrendPlot::mouseReleaseEvent(QMouseEvent* event) {
     }
     emit chartMouseUp(event->button());
     QCustomPlot::mouseReleaseEvent(event);
+}
+
+void TrendPlot::wheelEvent(QWheelEvent* event) {
+    const QPoint at = event->position().toPoint();
+    // A wheel turned sideways, or one that the platform turns sideways while Shift is held.
+    const QPoint delta = event->angleDelta();
+    const double notches = (delta.y() != 0 ? delta.y() : delta.x()) / 120.0;
+    auto* trendLegend = qobject_cast<TrendLegend*>(legend);
+    if (trendLegend != nullptr && trendLegend->visible() && trendLegend->outerRect().contains(at)) {
+        if (trendLegend->scrolls() && notches != 0.0 &&
+            trendLegend->scrollRows(notches > 0 ? -1 : 1)) {
+            emit legendScrolled();
+            replot(rpQueuedReplot);
+        }
+        event->accept();
+        return;
+    }
+    if (!axisRect()->rect().contains(at) || notches == 0.0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit wheelTurned(event->position(), notches, event->modifiers());
+}
+
+void TrendPlot::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    std::optional<ChartKey> key;
+    if (modifiers == Qt::NoModifier) {
+        switch (event->key()) {
+            case Qt::Key_Left:
+                key = ChartKey::PanLeft;
+                break;
+            case Qt::Key_Right:
+                key = ChartKey::PanRight;
+                break;
+            case Qt::Key_Plus:
+            case Qt::Key_Equal:  // "+" without Shift on most keyboards
+                key = ChartKey::ZoomIn;
+                break;
+            case Qt::Key_Minus:
+                key = ChartKey::ZoomOut;
+                break;
+            case Qt::Key_Home:
+                key = ChartKey::ShowAll;
+                break;
+            case Qt::Key_End:
+                key = ChartKey::ShowEnd;
+                break;
+            default:
+                break;
+        }
+    }
+    if (!key) {
+        QCustomPlot::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    emit chartKeyPressed(*key);
 }
 
 }  // namespace trend

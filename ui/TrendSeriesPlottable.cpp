@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "QtText.h"
+#include "SeriesColorContrast.h"
 
 namespace trend {
 namespace {
@@ -95,7 +96,7 @@ QCPScatterStyle TrendSeriesPlottable::pointerStyle(int style, double size, const
 
 void TrendSeriesPlottable::applySeriesFormat() {
     const TrendSeries& s = *series_;
-    const QColor color = toQColor(s.SeriesColor);
+    const QColor color = toQColor(ShownSeriesColor(s.SeriesColor));
     QPen pen(color);
     pen.setWidthF(1.0);
     pen.setStyle(s.Format.SmallDots ? Qt::DotLine : Qt::SolidLine);

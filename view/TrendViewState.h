@@ -7,6 +7,7 @@
 #include "AxisModel.h"
 #include "ScrollBarModel.h"
 #include "TrendDataSet.h"
+#include "ViewHistory.h"
 
 namespace trend {
 
@@ -69,6 +70,8 @@ struct TrendViewState {
     int rightVScaleIndex = -1;
     bool addFileEnabled = false;
     ChartCursors cursors;
+    // The views the user went through since the last read.
+    ViewHistory viewHistory;
 
     // The window's scroll and load fields.
     int FTimeSteps = 0;

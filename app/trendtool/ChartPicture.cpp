@@ -4,14 +4,12 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QLayout>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QPixmap>
 #include <QScrollBar>
 #include <cstdio>
 #include <string>
 
+#include "ChartVectorPicture.h"
 #include "QtText.h"
 #include "TrendChart.h"
 #include "TrendErrors.h"
@@ -40,32 +38,6 @@ QByteArray pngBytes(TrendChart& chart) {
                                 std::to_string(chart.plot()->width()) + " x " +
                                 std::to_string(chart.plot()->height()) + " pixels");
     }
-    return bytes;
-}
-
-QByteArray pdfBytes(TrendChart& chart) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    trend::TrendPlot* plot = chart.plot();
-    const int dpi = plot->logicalDpiX();
-    QPdfWriter writer(&buffer);
-    writer.setCreator(QStringLiteral("trendtool"));
-    writer.setResolution(dpi);
-    const QSizeF points(plot->width() * 72.0 / dpi, plot->height() * 72.0 / dpi);
-    writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
-    // The plot is drawn as vectors; the labels over it are widgets of their own and follow.
-    QCPPainter painter(&writer);
-    if (!painter.isActive()) {
-        throw trend::WriteError("cannot draw a PDF page of " + std::to_string(plot->width()) +
-                                " x " + std::to_string(plot->height()) + " pixels");
-    }
-    plot->toPainter(&painter, plot->width(), plot->height());
-    for (QLabel* label : {chart.Label4(), chart.Label2(), chart.Label3()}) {
-        label->render(&painter, label->pos(), QRegion(), QWidget::DrawChildren);
-    }
-    painter.end();
     return bytes;
 }
 
@@ -101,7 +73,9 @@ std::string DrawChartPicture(const trend::TrendViewState& state,
     QCoreApplication::processEvents();
     chart.showState(state);
     chart.plot()->replot(QCustomPlot::rpImmediateRefresh);
-    const QByteArray bytes = format == PictureFormat::Png ? pngBytes(chart) : pdfBytes(chart);
+    const QByteArray bytes = format == PictureFormat::Png
+                                 ? pngBytes(chart)
+                                 : trend::ChartVectorPicture(chart, trend::VectorFormat::Pdf);
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 

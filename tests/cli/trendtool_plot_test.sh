@@ -23,10 +23,11 @@ env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
     "$tool" plot -o "$work/three.png" "$fixtures" three_columns.csv 2>"$work/err"
 check "plot exits 0 without a display" 0 $?
 check "plot writes nothing to stderr" 0 "$(test -s "$work/err"; echo $(( $? == 0 )))"
-# PV red, SV green, MV dark orange; blue, the palette's next colour, belongs to no series.
-python3 "$colours" "$work/three.png" FF0000 008000 FF8C00 0000FF >"$work/pixels"
+# PV red, SV green, MV dark orange (darkened to 3:1 against white); blue, the palette's next
+# colour, belongs to no series.
+python3 "$colours" "$work/three.png" FF0000 008000 E07A00 0000FF >"$work/pixels"
 check "the default picture is 800 x 480" "800 480" "$(sed -n 1p "$work/pixels")"
-for colour in FF0000 008000 FF8C00; do
+for colour in FF0000 008000 E07A00; do
     check "the series colour $colour is drawn" yes \
         "$(awk -v c=$colour '$1 == c { print ($2 >= 20 ? "yes" : "no: " $2) }' "$work/pixels")"
 done

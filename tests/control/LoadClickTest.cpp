@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "ChartNavigation.h"
 #include "LoadClick.h"
 #include "Mydatetimeunit.h"
 #include "TrendErrors.h"
+#include "ViewHistory.h"
 #include "WorkspaceFixtures.h"
 
 namespace {
@@ -46,6 +48,22 @@ TEST_F(LoadClickTest, OneFileIsReadAndShownAndTheNextFileSelected) {
     EXPECT_EQ(state.pointCountText, "3");
     EXPECT_EQ(browser.entryList.Selected(), "DEV_Trend_b.csv");
     EXPECT_TRUE(outcome.endedAtText.empty());
+}
+
+TEST_F(LoadClickTest, AReadStartsANewViewHistoryAndAnAddedFileKeepsIt) {
+    auto zoom = [this] {
+        trend::NoteViewChange(state);
+        trend::WheelZoom(state, trend::ZoomAxis::Time, state.timeAxis.Minimum, 1);
+    };
+    click();
+    zoom();
+    browser.entryList.setItemIndex(1);
+    click(LoadMode::Add);
+    EXPECT_TRUE(trend::StepViewBack(state));
+    zoom();
+    click();
+    EXPECT_FALSE(trend::StepViewBack(state));
+    EXPECT_EQ(state.viewHistory.size(), 1u);
 }
 
 TEST_F(LoadClickTest, ARunThatMeetsAFolderSaysWhereAndWhyItEnded) {

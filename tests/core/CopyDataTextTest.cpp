@@ -3,6 +3,8 @@
 #include "CopyDataText.h"
 #include "Mydatetimeunit.h"
 
+#include <tuple>
+
 using namespace trend;
 
 namespace {
@@ -40,6 +42,29 @@ TEST(CopyDataText, UsesTheRegionalTexts) {
     data.AddRow(ParseDateTimeText("2021/03/15 08:15:00"), std::vector<double>{12.5},
                 std::vector<uint8_t>{0});
     EXPECT_EQ(CopyDataText(data, german), "Date Time\t\r\n15.03.2021 08:15:00\t12,5\r\n");
+}
+
+TEST(CopyDataText, ARowRangeKeepsTheHeaderAndLeavesOutNullPoints) {
+    TrendDataSet data;
+    data.Series(0).Title = "A";
+    const double day = ParseDateTimeText("2021/03/15");
+    for (int hour = 0; hour < 6; ++hour) {
+        data.AddRow(day + hour / 24.0, std::vector<double>{double(hour)},
+                    std::vector<uint8_t>{hour == 3});
+    }
+    const RegionalSettings c = RegionalSettings::cLocale();
+    const std::tuple<size_t, size_t, const char*> cases[] = {
+        {2, 5, "2021/03/15 02:00:00\t2\r\n2021/03/15 04:00:00\t4\r\n"},
+        {4, 99, "2021/03/15 04:00:00\t4\r\n2021/03/15 05:00:00\t5\r\n"},
+        {3, 4, ""},
+        {5, 2, ""},
+        {0, 1, "2021/03/15\t0\r\n"},
+    };
+    for (auto [first, end, rows] : cases) {
+        EXPECT_EQ(CopyDataText(data, c, first, end), std::string("Date Time\tA\r\n") + rows)
+            << first << ".." << end;
+    }
+    EXPECT_EQ(CopyDataText(data, c, 0, 6), CopyDataText(data, c));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ fi
 # The run-time libraries found by dpkg-shlibdeps, and what the window needs besides them.
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(sed 's/ ([^)]*)//g; s/, /\n/g' <<<"$depends")
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqcustomplot2.1-qt6 libstdc++6 \
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqcustomplot2.1-qt6 libstdc++6 \
   qt6-qpa-plugins fonts-ipafont-gothic; do
   grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done

@@ -507,7 +507,7 @@ private slots:
             "SV\t50\t51\t1\t50\t51\t50.5\r\n"
             "MV\t33.1\t33.6\t0.5\t33.1\t33.6\t33.3666666666667\r\n");
         QCOMPARE(box->copyText(), readout);
-        QVERIFY(box->text().contains(QStringLiteral("33.3666666666667")));
+        QVERIFY(box->tableText().contains(QStringLiteral("33.3666666666667")));
         QVERIFY(!box->geometry().intersects(plot->legend->outerRect()));
         QVERIFY2(plot->rect().contains(box->geometry()),
                  qPrintable(QStringLiteral("%1 %2 %3 %4 in %5 x %6")

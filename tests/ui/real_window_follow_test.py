@@ -28,8 +28,8 @@ import time
 
 from Xlib import display
 
-from xwindow import (CHART_AREA, COPY_DATA_BUTTON, SAVE_BUTTON, STATUS_LINE, click, clipboard,
-                     close_window, colour_pixels, crop, fail, find_window, grab, press_key,
+from xwindow import (CHART_AREA, COPY_DATA_BUTTON, SAVE_BUTTON, STATUS_LINE, area_pixels, click,
+                     clipboard, close_window, colour_pixels, fail, find_window, grab, press_key,
                      press_keys, start_viewer, write_png)
 
 SERIES_COLOURS = [(255, 0, 0), (0, 128, 0), (255, 140, 0)]
@@ -182,7 +182,7 @@ def follow_a_day_and_the_next(d, viewer, record, trendtool, work, pictures):
                                 "the next day added as a consecutive run adds it")
         picture = grab(window, 873, 701)
         write_png(os.path.join(pictures, "real_window_follow_next_day.png"), picture, 873, 701)
-        status_before = crop(picture, 873, STATUS_LINE)
+        status_before = area_pixels(picture, 873, STATUS_LINE)
 
         # A gigabyte without a line end.
         record(f"hole {1 << 30}")
@@ -196,7 +196,7 @@ def follow_a_day_and_the_next(d, viewer, record, trendtool, work, pictures):
                   + day2)
         if stop != [wanted]:
             fail(f"the viewer told {stop}")
-        if crop(picture, 873, STATUS_LINE) == status_before:
+        if area_pixels(picture, 873, STATUS_LINE) == status_before:
             fail("the status line did not change")
         memory = peak_memory_mb(child.pid)
         if memory > 400:

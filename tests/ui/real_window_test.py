@@ -27,8 +27,9 @@ from xwindow import (CHART_AREA, COPY_BITMAP_BUTTON, COPY_DATA_BUTTON, DEVICE_LI
                      close_window, colour_pixels, fail, find_window, grab, png_size, pointer_to,
                      press_key, press_keys, shift_click, viewable_window, write_png)
 
-# FT-101's columns PV, SV, MV take red, green and dark orange (yellow is replaced).
-SERIES_COLOURS = [(255, 0, 0), (0, 128, 0), (255, 140, 0)]
+# FT-101's columns PV, SV, MV take red, green and dark orange (yellow is replaced), the orange
+# darkened to stand out 3:1 against white.
+SERIES_COLOURS = [(255, 0, 0), (0, 128, 0), (224, 122, 0)]
 
 
 def series_pixels(data, width):

@@ -177,7 +177,62 @@ def start_viewer(viewer, work, root=None, env=None, args=(), stderr=None):
     return child, program
 
 
-def crop(data, width, area):
-    """The pixels of area (left, top, right, bottom) of a grab, row by row."""
+# The chart's plot inside the window: the chart region between the browser (220), the value
+# panel (140), the top bar (73) and the bottom bar (155), less the scroll bars (15 wide).
+CHART_REGION = (220, 73, 873 - 140, 701 - 155)  # left, top, right, bottom
+WINDOW_END_LABELS = (220 + 15, 701 - 155 - 15 - 20, 873 - 140, 701 - 155 - 15)
+
+
+def wheel(d, window, at, notches, modifiers=()):
+    """Turns the wheel at `at`: forward (XTEST button 4) for positive notches, back (5) for
+    negative ones, with the modifier keys (keysym names) held."""
+    pointer_to(d, window, at)
+    codes = [d.keysym_to_keycode(XK.string_to_keysym(k)) for k in modifiers]
+    for code in codes:
+        xtest.fake_input(d, X.KeyPress, code)
+    button = 4 if notches > 0 else 5
+    for _ in range(abs(notches)):
+        xtest.fake_input(d, X.ButtonPress, button)
+        xtest.fake_input(d, X.ButtonRelease, button)
+        d.sync()
+        time.sleep(0.1)
+    for code in reversed(codes):
+        xtest.fake_input(d, X.KeyRelease, code)
+    d.sync()
+    time.sleep(0.6)
+
+
+def press_button(d, window, at, button):
+    """A press and release of mouse button (8 back, 9 forward) at `at`."""
+    pointer_to(d, window, at)
+    xtest.fake_input(d, X.ButtonPress, button)
+    xtest.fake_input(d, X.ButtonRelease, button)
+    d.sync()
+    time.sleep(0.6)
+
+
+KEYSYM_OF = {"/": ("slash", False), ".": ("period", False), "-": ("minus", False),
+             "_": ("underscore", True), " ": ("space", False), "+": ("plus", True)}
+
+
+def type_text(d, text):
+    """Types text into whatever has the keyboard focus."""
+    shift = d.keysym_to_keycode(XK.string_to_keysym("Shift_L"))
+    for ch in text:
+        name, shifted = KEYSYM_OF.get(ch, (ch, ch.isupper()))
+        code = d.keysym_to_keycode(XK.string_to_keysym(name))
+        if shifted:
+            xtest.fake_input(d, X.KeyPress, shift)
+        xtest.fake_input(d, X.KeyPress, code)
+        xtest.fake_input(d, X.KeyRelease, code)
+        if shifted:
+            xtest.fake_input(d, X.KeyRelease, shift)
+        d.sync()
+        time.sleep(0.02)
+    time.sleep(0.3)
+
+
+def area_pixels(data, width, area):
+    """The bytes of a rectangle of a grab, to compare two grabs of it."""
     left, top, right, bottom = area
     return b"".join(data[(y * width + left) * 4:(y * width + right) * 4] for y in range(top, bottom))
