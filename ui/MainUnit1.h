@@ -12,6 +12,7 @@
 #include "EscapeKeyWatch.h"
 #include "FolderBrowser.h"
 #include "FollowController.h"
+#include "FollowStatusLine.h"
 #include "LoadClick.h"
 #include "MainFormSetup.h"
 #include "ProgramFolders.h"
@@ -26,14 +27,13 @@ class TForm1;
 }
 
 class QCheckBox;
-class QFileSystemWatcher;
-class QTimer;
 class QKeyEvent;
 class QMouseEvent;
 class QPixmap;
 
 namespace trend {
 
+class FollowWatch;
 class TrendChart;
 
 // The main window. It holds the window state, the browser, the decimation and row-limit entries
@@ -110,6 +110,7 @@ public:
     void Button12Click();
     // Follow mode: the file read last is watched and its new rows are shown as they come.
     void setFollowing(bool on);
+    // A look at the followed file (none while a modal window is open).
     void followTick();
     bool following() const { return follow_.on(); }
     void RadioButton1Click(QObject* sender);
@@ -190,8 +191,8 @@ private:
     WindowMenus menus_;
     QString escapeCaption_;
     QCheckBox* followBox_ = nullptr;
-    QFileSystemWatcher* followWatcher_ = nullptr;
-    QTimer* followTimer_ = nullptr;
+    FollowWatch* followWatch_ = nullptr;
+    FollowStatusLine followStatus_;
     QString summaryFolder_;
     QCursor originalCursor_;
     PictureFolderMemory pictureFolders_;

@@ -21,6 +21,8 @@ COPY_BITMAP_BUTTON = (873 - 190 + 4 + 45, 701 - 155 + 94 + 12)
 COPY_DATA_BUTTON = (873 - 190 + 4 + 45, 701 - 155 + 124 + 12)
 SAVE_BUTTON = (873 - 160 + 50 + 53, 44 + 11)
 CHART_AREA = (220 + 20, 73 + 40, 873 - 140 - 40, 701 - 155 - 30)  # left, top, right, bottom
+FOLLOW_BOX = (150, 701 - 155 - 41 + 10)
+STATUS_LINE = (4, 701 - 155 - 41 + 21, 204, 701 - 155 - 41 + 38)  # left, top, right, bottom
 
 
 def fail(message):
@@ -162,8 +164,8 @@ def close_window(d, window):
 
 def start_viewer(viewer, work, root=None, env=None, args=(), stderr=None):
     """Copies the viewer into a program folder of its own below work, with a settings file
-    whose last data root is root, and starts it with args. Returns the process and the program
-    folder."""
+    whose last data root is root, and starts it with args (stderr: a file for its standard
+    error). Returns the process and the program folder."""
     program = os.path.join(work, "program")
     os.makedirs(os.path.join(program, "SETUP"), exist_ok=True)
     copy = os.path.join(program, "TrendViewer")
