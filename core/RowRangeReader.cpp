@@ -37,16 +37,6 @@ size_t readAt(int fd, char* to, size_t size, uint64_t offset) {
     return got;
 }
 
-std::string_view dropLineEnd(std::string_view line) {
-    if (!line.empty() && line.back() == '\n') {
-        line.remove_suffix(1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-    }
-    return line;
-}
-
 // Where the first line starting at or after begin starts: begin itself when the byte before it
 // ends a line. kNoRange when the file ends first, or when no line starts within
 // kMaxLineBytes (the range before then holds a line too long to read).
@@ -174,7 +164,7 @@ void RowRangeReader::readRange(uint64_t index, LineRange& range) const {
         range.atEnd = eof && pos >= got && range.tooLongLine == LineRange::kNotTooLong;
         range.lines.reserve(spans.size());
         for (const auto& [offset, length] : spans) {
-            range.lines.push_back(dropLineEnd(std::string_view(bytes.data() + offset, length)));
+            range.lines.push_back(DropLineEnd(std::string_view(bytes.data() + offset, length)));
         }
         parse(range);
     } catch (const std::runtime_error& failure) {
@@ -187,20 +177,24 @@ void RowRangeReader::readRange(uint64_t index, LineRange& range) const {
 }
 
 void RowRangeReader::parse(LineRange& range) const {
-    const size_t count = range.lines.size();
-    const size_t n = parsing_.seriesCount;
-    ParsedRows& rows = range.rows;
+    ParseFastRows(parsing_, range.lines, range.rows);
+}
+
+void ParseFastRows(const RowParsing& parsing, const std::vector<std::string_view>& lines,
+                   ParsedRows& rows) {
+    const size_t count = lines.size();
+    const size_t n = parsing.seriesCount;
     rows.fast.assign(count, 0);
-    if (!parsing_.fastRoad) {
+    if (!parsing.fastRoad) {
         return;
     }
     rows.times.resize(count);
     rows.taken.resize(count);
-    FastRowParser parser(parsing_.decimalSeparator);
+    FastRowParser parser(parsing.decimalSeparator);
     uint32_t taken = 0;
     // The value arrays keep their size from range to range; only what the rows take counts.
     for (size_t r = 0; r < count; ++r) {
-        const std::string_view line = range.lines[r];
+        const std::string_view line = lines[r];
         if (line.size() < 2 * n) {
             continue;  // too short for n values: the general road tells why
         }

@@ -12,11 +12,9 @@
 #include <utility>
 #include <vector>
 
-namespace trend {
+#include "TextLines.h"
 
-// The longest line read, far above any trend line: a longer one is refused rather than letting
-// a buffer grow until memory runs out (a sparse file, a link to a device).
-inline constexpr size_t kMaxLineBytes = size_t{64} << 20;
+namespace trend {
 
 // The data rows of a range as the fast road left them: line r's time, whether the fast road
 // took it and, when it did, its place k among the rows taken, whose values and null marks lie
@@ -56,6 +54,10 @@ struct RowParsing {
     // A line without its line end at the file's end is a line; otherwise it waits for more.
     bool takeUnfinishedLine = true;
 };
+
+// The rows the fast road makes of lines (without their line ends).
+void ParseFastRows(const RowParsing& parsing, const std::vector<std::string_view>& lines,
+                   ParsedRows& rows);
 
 // The lines of a file from an offset on, in ranges of rangeBytes that are read and parsed on
 // `threads` threads at once and handed over in file order. A line belongs to the range it

@@ -404,6 +404,48 @@ void TrendDataSet::commitPending() {
     }
 }
 
+void TrendDataSet::RemoveRows(size_t first, size_t count) {
+    commitPending();
+    const size_t n = times_.size();
+    if (first > n || count > n - first) {
+        throw ListIndexError("points " + std::to_string(first) + " to " +
+                             std::to_string(first + count) + " out of range (" + std::to_string(n) +
+                             " points)");
+    }
+    if (count == 0) {
+        return;
+    }
+    ++revision_;
+    // The points after the removed ones are read out, the columns cut back to `first` and those
+    // points appended again: following removes the last rows, so that is mostly nothing.
+    const size_t later = first + count;
+    std::vector<double> laterTimes(n - later);
+    times_.read(later, laterTimes.size(), laterTimes.data());
+    std::vector<std::vector<double>> laterValues(list_.size(), laterTimes);
+    std::vector<std::vector<uint8_t>> laterNulls(list_.size(), std::vector<uint8_t>(n - later));
+    for (size_t i = 0; i < list_.size(); ++i) {
+        list_[i]->readValues(later, laterTimes.size(), laterValues[i].data());
+        for (size_t j = list_[i]->nextNull(later); j < n; j = list_[i]->nextNull(j + 1)) {
+            laterNulls[i][j - later] = 1;
+        }
+    }
+    times_.truncate(first);
+    for (size_t i = 0; i < list_.size(); ++i) {
+        TrendSeries& series = *list_[i];
+        series.points_.truncate(first);
+        series.minY_ = std::numeric_limits<double>::infinity();
+        series.maxY_ = -std::numeric_limits<double>::infinity();
+        series.extendByValues(0, first, series.minY_, series.maxY_);
+        for (size_t r = 0; r < laterTimes.size(); ++r) {
+            series.points_.append(laterValues[i][r], laterNulls[i][r] != 0);
+            series.noteValue(laterValues[i][r]);
+        }
+    }
+    for (double x : laterTimes) {
+        appendSealing(times_, x);
+    }
+}
+
 void TrendDataSet::mergeBlock(PointBlock& block) {
     ++revision_;
     constexpr size_t kBlock = CompactColumn::kBlock;

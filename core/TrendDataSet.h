@@ -258,6 +258,10 @@ public:
     bool canAppendAt(TDateTime x) const { return times_.empty() || x >= MaxXValue(); }
     // Places the pending earlier points among the others: after every point of the same time.
     void commitPending();
+    // Takes points first .. first + count - 1 out of every series (after placing the pending
+    // points): following takes back a row read from a line that was not complete yet, and the
+    // rows of a followed file that is read again.
+    void RemoveRows(size_t first, size_t count);
     // Counts every change of the points or of the series list, for views that cache.
     uint64_t revision() const { return revision_; }
     // The smallest and largest value of every block of points of series, kept as the points

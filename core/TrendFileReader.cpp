@@ -19,6 +19,7 @@
 #include "Mydatetimeunit.h"
 #include "NumberText.h"
 #include "PlatformPath.h"
+#include "TextLines.h"
 #include "TrendErrors.h"
 
 namespace trend {
@@ -26,16 +27,6 @@ namespace {
 
 // Header lines are read in pieces of this size.
 constexpr size_t kHeaderPieceBytes = 64 << 10;
-
-std::string_view dropLineEnd(std::string_view line) {
-    if (!line.empty() && line.back() == '\n') {
-        line.remove_suffix(1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-    }
-    return line;
-}
 
 // Closes a file descriptor when it goes out of scope.
 struct FileDescriptor {
@@ -110,8 +101,11 @@ void TrendFileReader::loadFiles(const LoadRequest& request, TrendRunHooks& hooks
     result.decimationSeconds = decimation_;
     result.rowLimit = request.rowLimit;
     mode_ = request.mode;
-    sampleInterval_ = 0.0;
-    foundInterval_.reset();
+    if (!goOn_) {
+        sampleInterval_ = 0.0;
+        foundInterval_.reset();
+    }
+    goOn_ = false;
     deviceTitle_.reset();
     rowsAccepted_ = 0;
     filePath_.clear();
@@ -188,7 +182,7 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
 
     TrendDataSet& chart = data_;
     tail_ = FileTail{};
-    tail_.path = openPath;
+    tail_.position.path = openPath;
     previousTime_ = 0.0;
     file.seriesCount = chart.SeriesCount();
     if (mode_ == LoadMode::Read) {
@@ -212,22 +206,104 @@ bool TrendFileReader::readFile(const std::string& openPath, FileContext& file) {
             break;
         }
         endedMidLine = line.empty() || line.back() != '\n';
+        if (endedMidLine) {
+            // Whatever it gives, following reads the file again once its header is whole.
+            followFrom(fd, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                       dataStart, file.lineNumber);
+        }
         dataStart += end;
         ++file.lineNumber;
-        headerLine(file, dropLineEnd(std::string_view(line.data(), line.size())));
+        headerLine(file, DropLineEnd(std::string_view(line.data(), line.size())));
     }
     uint64_t completeEnd = endedMidLine ? dataStart - line.size() : dataStart;
-    if (file.lineNumber == 4) {
-        readDataLines(fd, dataStart, true, file, completeEnd, endedMidLine);
+    if (file.lineNumber == 4 && !endedMidLine) {
+        // The last line, still being written, is read apart so that following can take back
+        // what it added.
+        readDataLines(fd, dataStart, false, file, completeEnd, endedMidLine);
+        if (endedMidLine) {
+            followFrom(fd, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                       completeEnd, file.lineNumber);
+            readUnfinishedLine(fd, completeEnd, file);
+        }
     }
-    tail_.path = openPath;
-    tail_.device = static_cast<uint64_t>(info.st_dev);
-    tail_.inode = static_cast<uint64_t>(info.st_ino);
-    tail_.completeEnd = completeEnd;
-    tail_.endedMidLine = endedMidLine;
-    tail_.lineNumber = file.lineNumber;
-    tail_.valid = true;
+    if (!tail_.valid) {  // else it was noted before an unfinished last line
+        followFrom(fd, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                   completeEnd, file.lineNumber - (endedMidLine ? 1 : 0));
+    }
     return true;
+}
+
+void TrendFileReader::followFrom(int fd, uint64_t device, uint64_t inode, uint64_t completeEnd,
+                                 long completeLines) {
+    FollowedPosition& at = tail_.position;
+    at.device = device;
+    at.inode = inode;
+    at.completeEnd = completeEnd;
+    at.completeLines = completeLines;
+    at.scannedEnd = completeEnd;
+    AppendedLineReader::markEnd(fd, at);
+    tail_.valid = true;
+}
+
+void TrendFileReader::readUnfinishedLine(int fd, uint64_t offset, FileContext& file) {
+    std::vector<char> bytes;
+    readHeaderLine(fd, offset, file, bytes);  // up to the file's end: it holds no line end
+    data_.commitPending();
+    const size_t pointsBefore = data_.Count();
+    tail_.unfinishedRow = true;
+    tail_.beforeUnfinished =
+        RowState{previousTime_, firstRow_, lastValues_, sampleInterval_, foundInterval_};
+    // Noted also when the row fails: a recorder may still be writing it.
+    const auto noteWhatItAdded = [&] {
+        data_.commitPending();
+        tail_.unfinishedPoints = data_.Count() - pointsBefore;
+        tail_.unfinishedLastTime = previousTime_;
+    };
+    try {
+        takeLines(file, {DropLineEnd(std::string_view(bytes.data(), bytes.size()))});
+    } catch (...) {
+        noteWhatItAdded();
+        throw;
+    }
+    noteWhatItAdded();
+}
+
+void TrendFileReader::takeLines(FileContext& file, const std::vector<std::string_view>& lines) {
+    const RowParsing parsing = rowParsing();
+    ParseFastRows(parsing, lines, followedRows_);
+    takeRows(file, lines, followedRows_, parsing.fastRoad);
+    observer_->rowsRead(rowsAccepted_);
+}
+
+bool TrendFileReader::takeBackUnfinishedRow() {
+    if (!tail_.unfinishedRow) {
+        return false;
+    }
+    tail_.unfinishedRow = false;
+    // Points of one time keep the order they came in, so the row's points are the last of
+    // their times: its own at the time the row state moved on to, and a gap point before it
+    // one second after the row before.
+    const RowState& before = tail_.beforeUnfinished;
+    if (tail_.unfinishedPoints >= 1) {
+        removeLastPointAt(tail_.unfinishedLastTime);
+    }
+    if (tail_.unfinishedPoints >= 2) {
+        removeLastPointAt(IncSecond(before.previousTime, 1));
+    }
+    previousTime_ = before.previousTime;
+    firstRow_ = before.firstRow;
+    lastValues_ = before.lastValues;
+    sampleInterval_ = before.sampleInterval;
+    foundInterval_ = before.foundInterval;
+    return true;
+}
+
+void TrendFileReader::removeLastPointAt(TDateTime time) {
+    const size_t after = data_.times().upperBound(time);
+    if (after == 0 || data_.times()[after - 1] != time) {
+        throw std::logic_error("the point of an unfinished row is missing");
+    }
+    data_.RemoveRows(after - 1, 1);
 }
 
 size_t TrendFileReader::readHeaderLine(int fd, uint64_t offset, const FileContext& file,
@@ -265,12 +341,17 @@ size_t TrendFileReader::readHeaderLine(int fd, uint64_t offset, const FileContex
     }
 }
 
-void TrendFileReader::readDataLines(int fd, uint64_t start, bool takeUnfinishedLine,
-                                    FileContext& file, uint64_t& completeEnd, bool& endedMidLine) {
+RowParsing TrendFileReader::rowParsing() const {
     RowParsing parsing;
     parsing.fastRoad = splitter_.mode() == FieldSplitter::Mode::Loose;
     parsing.seriesCount = data_.SeriesCount();
     parsing.decimalSeparator = regional_.decimalSeparator;
+    return parsing;
+}
+
+void TrendFileReader::readDataLines(int fd, uint64_t start, bool takeUnfinishedLine,
+                                    FileContext& file, uint64_t& completeEnd, bool& endedMidLine) {
+    RowParsing parsing = rowParsing();
     parsing.takeUnfinishedLine = takeUnfinishedLine;
     RowRangeReader ranges(fd, start, parsing, threads_, rangeBytes_);
     while (LineRange* range = ranges.next()) {
@@ -534,52 +615,55 @@ void TrendFileReader::fileDone() {
 }
 
 FollowOutcome TrendFileReader::readAppended(LoadObserver* observer, LoadResult& result) {
-    if (!tail_.valid || tail_.endedMidLine || tail_.lineNumber < 4) {
+    if (!tail_.valid) {
         return FollowOutcome::ReadAgain;
     }
-    const std::string fsPath = ToFileSystemPath(tail_.path);
-    const int fd = ::open(fsPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return FollowOutcome::ReadAgain;
-    }
-    const FileDescriptor handle{fd};
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<uint64_t>(info.st_dev) != tail_.device ||
-        static_cast<uint64_t>(info.st_ino) != tail_.inode ||
-        static_cast<uint64_t>(info.st_size) < tail_.completeEnd) {
-        return FollowOutcome::ReadAgain;  // replaced or cut short: read from the start
-    }
-    if (static_cast<uint64_t>(info.st_size) == tail_.completeEnd) {
-        return FollowOutcome::Unchanged;
-    }
+    // A file whose header lines were not all complete is read again as they complete.
+    const bool headerComplete = tail_.position.completeLines >= 4;
     observer_ = observer != nullptr ? observer : &silent_;
     rowsAccepted_ = 0;
     FileContext file;
-    file.openPath = tail_.path;
-    file.lineNumber = tail_.lineNumber;
+    file.openPath = tail_.position.path;
+    file.lineNumber = tail_.position.completeLines;
     file.seriesCount = data_.SeriesCount();
-    // Only complete lines: the recorder may be writing the last one.
-    const long linesBefore = tail_.lineNumber;
-    uint64_t completeEnd = tail_.completeEnd;
-    bool endedMidLine = false;
+    bool tookBack = false;
+    std::string why;
+    FileChange change = FileChange::Unchanged;
     try {
-        readDataLines(fd, tail_.completeEnd, false, file, completeEnd, endedMidLine);
-        data_.commitPending();
-        tail_.completeEnd = completeEnd;
-        tail_.lineNumber = file.lineNumber;
+        tookBack = headerComplete && takeBackUnfinishedRow();
+        change = appended_.read(
+            tail_.position,
+            [&](const std::vector<std::string_view>& lines) {
+                if (headerComplete) {
+                    takeLines(file, lines);
+                    data_.commitPending();
+                }
+            },
+            why);
     } catch (...) {
         data_.commitPending();
         tail_.valid = false;
         result.error = std::current_exception();
     }
-    if (!result.error && file.lineNumber == linesBefore) {
-        observer_ = &silent_;
-        return FollowOutcome::Unchanged;  // no new complete line
-    }
     result.rowsAccepted = rowsAccepted_;
     observer_ = &silent_;
-    return FollowOutcome::Appended;
+    if (result.error) {
+        return FollowOutcome::Appended;
+    }
+    switch (change) {
+        case FileChange::Replaced:
+            return FollowOutcome::ReadAgain;
+        case FileChange::Lost:
+            result.unopenedFile = tail_.position.path;
+            result.unopenedReason = why;
+            return FollowOutcome::Lost;
+        case FileChange::Grown:
+            // A header line completed is read as reading the file once reads it.
+            return headerComplete ? FollowOutcome::Appended : FollowOutcome::ReadAgain;
+        case FileChange::Unchanged:
+            break;
+    }
+    return tookBack ? FollowOutcome::Appended : FollowOutcome::Unchanged;
 }
 
 }  // namespace trend

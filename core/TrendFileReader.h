@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AppendedLineReader.h"
 #include "FieldSplitter.h"
 #include "Mydatetimeunit.h"
 #include "Regional.h"
@@ -114,8 +115,14 @@ struct LoadResult {
 // What following the file read last found.
 enum class FollowOutcome {
     Unchanged,  // no new complete line
-    Appended,   // new lines were read (the result says how many rows, or the error)
-    ReadAgain,  // the file was replaced, cut short or ended mid-line: read it from the start
+    // New lines were read (the result says how many rows, or the error), or a row read from a
+    // last line that had no line end yet was taken back.
+    Appended,
+    // Replaced, cut short, or a header line that was incomplete when it was read is complete
+    // now: read it from the start.
+    ReadAgain,
+    // Nothing readable at the path any more: result.unopenedFile and unopenedReason say why.
+    Lost,
 };
 
 // Loads trend files into a data set: the selected file, and in a consecutive run the files
@@ -140,12 +147,21 @@ public:
     // Upper case, for comparison only.
     const std::string& lastReadFile() const { return lastReadFile_; }
 
-    // The file read last, as it was opened; empty until a file has been read to its end.
-    const std::string& followedFile() const { return tail_.path; }
+    // The file read last, as it was opened; empty until a file has been opened.
+    const std::string& followedFile() const { return tail_.position.path; }
+    // Whether the file read last can be followed from the end of its last complete line: it
+    // was read to its end, or its load failed on a last line that has no line end yet.
+    bool followable() const { return tail_.valid; }
     // Reads the complete lines the file read last has gained since, with the row rules carried
     // on from its last row (decimation, gaps, null marks), so that the data set equals what
-    // reading the grown file once gives. A line without its line end is left for later.
+    // reading the grown file once gives. A line without its line end is left for later: when
+    // the load read such a last line as a row, the first call takes that row back and the line
+    // is read again once it is complete. New data is read in bounded pieces (see
+    // AppendedLineReader): a run of kMaxLineBytes without a line end is an error.
     FollowOutcome readAppended(LoadObserver* observer, LoadResult& result);
+    // The next load goes on from the one before as a consecutive run goes on to its next file:
+    // the sample interval found so far carries over instead of being found anew.
+    void goOnWithNextLoad() { goOn_ = true; }
 
 private:
     struct FileContext;
@@ -155,6 +171,15 @@ private:
     bool readFile(const std::string& openPath, FileContext& file);
     // A file read to its end: reports it and remembers it as the file read last.
     void fileDone();
+    // Following starts from the end of the last complete line of the open file fd.
+    void followFrom(int fd, uint64_t device, uint64_t inode, uint64_t completeEnd,
+                    long completeLines);
+    // The file's last line from offset on, which has no line end, read as a row with what it
+    // added noted, so that following can take it back.
+    void readUnfinishedLine(int fd, uint64_t offset, FileContext& file);
+    // Takes back the row of an unfinished last line; false when there is none.
+    bool takeBackUnfinishedRow();
+    void removeLastPointAt(TDateTime time);
     void headerLine(FileContext& file, std::string_view line);
     void seriesSetUp(const std::vector<std::string>& fields);
     // Whether a data row at this time is accepted; adds the gap point first when the row
@@ -177,6 +202,10 @@ private:
     // Data lines and the rows the fast road made of them, taken in order with the row rules.
     void takeRows(FileContext& file, const std::vector<std::string_view>& lines, ParsedRows& rows,
                   bool fastRoad);
+    // How the rows of the file being read are parsed on the fast road.
+    RowParsing rowParsing() const;
+    // Data lines parsed here, on one thread: the last line of a load and what following reads.
+    void takeLines(FileContext& file, const std::vector<std::string_view>& lines);
 
     TrendDataSet& data_;
     RegionalSettings regional_;
@@ -187,17 +216,28 @@ private:
     LoadObserver* observer_ = &silent_;
     std::string lastReadFile_;
 
+    // The row rules' state between two rows.
+    struct RowState {
+        TDateTime previousTime = 0.0;
+        bool firstRow = false;
+        std::vector<double> lastValues;
+        double sampleInterval = 0.0;
+        std::optional<double> foundInterval;
+    };
     // Where the file read last ended, for following it as it grows.
     struct FileTail {
         bool valid = false;
-        std::string path;
-        uint64_t device = 0;
-        uint64_t inode = 0;
-        uint64_t completeEnd = 0;  // offset just past its last line end
-        bool endedMidLine = false;
-        long lineNumber = 0;
+        FollowedPosition position;
+        // The last line had no line end and was read as a row: the row state before it, and the
+        // points it added (a gap point and the row's, or fewer) with the time of the last one.
+        bool unfinishedRow = false;
+        RowState beforeUnfinished;
+        size_t unfinishedPoints = 0;
+        TDateTime unfinishedLastTime = 0.0;
     };
     FileTail tail_;
+    AppendedLineReader appended_;
+    ParsedRows followedRows_;
 
     // Working state of one load.
     FieldSplitter splitter_;
@@ -207,6 +247,7 @@ private:
     std::optional<double> foundInterval_;
     std::optional<std::string> deviceTitle_;
     size_t rowsAccepted_ = 0;
+    bool goOn_ = false;     // the next load carries the sample interval over
     std::string filePath_;  // upper case, for comparison with lastReadFile_
 
     // Working state of one file.

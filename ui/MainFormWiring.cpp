@@ -1,17 +1,16 @@
 // Which event of the main window's controls runs which handler of TForm1.
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QShortcut>
-#include <QTimer>
 #include <functional>
 #include <tuple>
 #include <utility>
 
 #include "ErrorBox.h"
+#include "FollowWatch.h"
 #include "MainUnit1.h"
 #include "QtText.h"
 #include "TrendChart.h"
@@ -112,8 +111,7 @@ void TForm1::connectHandlers() {
     connect(followBox_, &QCheckBox::toggled, this, &TForm1::setFollowing);
     connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
             [this] { followBox_->toggle(); });
-    connect(followWatcher_, &QFileSystemWatcher::fileChanged, this, &TForm1::followTick);
-    connect(followTimer_, &QTimer::timeout, this, &TForm1::followTick);
+    followWatch_->onLook = [this] { followTick(); };
     escape_.onPress = [this](QObject* target) { FormEscapePress(target); };
     // Keys of the whole window. An edit box keeps the keys it uses (Backspace among them):
     // it takes them before a shortcut does.

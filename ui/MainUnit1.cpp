@@ -5,11 +5,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <cstdio>
 
 #include "BusyCursor.h"
@@ -21,6 +19,8 @@
 #include "ErrorBox.h"
 #include "ExternalViewer.h"
 #include "FileFromDesktop.h"
+#include "FollowStatusLine.h"
+#include "FollowWatch.h"
 #include "FormDialogs.h"
 #include "HeldUserInput.h"
 #include "MainFormMirror.h"
@@ -86,9 +86,7 @@ void TForm1::startUp() {
     ui_->setupUi(this);
     escapeCaption_ = ui_->Label6->text();
     followBox_ = AddFollowBox(*ui_);
-    followWatcher_ = new QFileSystemWatcher(this);
-    followTimer_ = new QTimer(this);
-    followTimer_->setInterval(500);
+    followWatch_ = new FollowWatch(this);
     // Smaller than the design size, the regions would lie over each other.
     setMinimumSize(873, 701);
     menus_ = CreateWindowMenus(this);
@@ -588,54 +586,40 @@ void TForm1::Button4Click() {
     });
 }
 
-// The watcher answers at once where the file system tells of changes; the slow poll stands in
-// where it does not, and notices the recorder's next file.
 void TForm1::setFollowing(bool on) {
     if (on == follow_.on()) {
         return;
     }
     follow_.setOn(on);
-    if (!followWatcher_->files().isEmpty()) {
-        followWatcher_->removePaths(followWatcher_->files());
-    }
     if (!on) {
-        followTimer_->stop();
+        followWatch_->stop();
         return;
     }
-    if (!follow_.followedFile().empty()) {
-        followWatcher_->addPath(toQ(ToFileSystemPath(follow_.followedFile())));
-    }
-    followTimer_->start();
+    followWatch_->start(follow_.followedFile());
     followTick();
 }
 
 void TForm1::followTick() {
-    if (runInProgress_) {
+    if (runInProgress_ || !followWatch_->mayLook()) {
         return;
     }
     const FollowResult result = follow_.look(decimation_.seconds());
-    if (result.step == FollowStep::Off || result.step == FollowStep::NothingToFollow) {
+    if (result.step == FollowStep::Off) {
         return;
     }
+    followWatch_->watch(result.followed);
     if (result.step == FollowStep::NextFile) {
         mirrorBrowser();
     }
-    if (!result.stopped()) {
-        if (result.followed != result.lookedAt && !result.followed.empty()) {
-            followWatcher_->removePaths(followWatcher_->files());
-            followWatcher_->addPath(toQ(ToFileSystemPath(result.followed)));
-        } else if (followWatcher_->files().isEmpty()) {
-            followWatcher_->addPath(toQ(ToFileSystemPath(result.lookedAt)));  // re-created files
-        }
+    if (result.changedView()) {
+        mirrorViewTexts();
+        replotChart();
     }
-    mirrorViewTexts();
-    replotChart();
-    if (result.stopped()) {
-        // Told once, where it covers nothing; following stays off until it is switched on again.
-        followBox_->setChecked(false);
-        const QString text = toQ(result.stopText);
-        showStatus(text, text, Qt::ElideRight);
-        std::fprintf(stderr, "%s\n", result.stopText.c_str());
+    followStatus_.show(ui_->Label6, result, escapeCaption_);
+    if (result.stopped) {
+        followBox_->setChecked(false);  // following stays off until it is switched on again
+        std::fprintf(stderr, "follow stopped: %s: %s\n", result.detail.c_str(),
+                     result.file.c_str());
     }
 }
 

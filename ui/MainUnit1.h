@@ -15,6 +15,7 @@
 #include "EscapeKeyWatch.h"
 #include "FolderBrowser.h"
 #include "FollowController.h"
+#include "FollowStatusLine.h"
 #include "LoadClick.h"
 #include "MainFormSetup.h"
 #include "Mycreateprocess.h"
@@ -30,14 +31,13 @@ class TForm1;
 }
 
 class QCheckBox;
-class QFileSystemWatcher;
-class QTimer;
 class QKeyEvent;
 class QMouseEvent;
 class QPixmap;
 
 namespace trend {
 
+class FollowWatch;
 class TrendChart;
 
 // The main window. It holds the window state, the browser, the decimation and row-limit entries
@@ -115,6 +115,7 @@ public:
     void Button12Click();
     // Follow mode: the file read last is watched and its new rows are shown as they come.
     void setFollowing(bool on);
+    // A look at the followed file (none while a modal window is open).
     void followTick();
     bool following() const { return follow_.on(); }
     void RadioButton1Click(QObject* sender);
@@ -200,8 +201,8 @@ private:
     WindowMenus menus_;
     QString escapeCaption_;
     QCheckBox* followBox_ = nullptr;
-    QFileSystemWatcher* followWatcher_ = nullptr;
-    QTimer* followTimer_ = nullptr;
+    FollowWatch* followWatch_ = nullptr;
+    FollowStatusLine followStatus_;
     QString summaryFolder_;
     QCursor originalCursor_;
     PictureFolderMemory pictureFolders_;

@@ -17,6 +17,27 @@ QString FittedPath(const QFontMetrics& metrics, const QString& path, int width) 
     return middle.endsWith(last) ? middle : metrics.elidedText(path, Qt::ElideLeft, width);
 }
 
+QString FittedReasonAndPath(const QFontMetrics& metrics, const QString& reason, const QString& path,
+                            int width) {
+    if (path.isEmpty()) {
+        return metrics.elidedText(reason, Qt::ElideRight, width);
+    }
+    const QString separator = QStringLiteral(": ");
+    const QString whole = reason + separator + path;
+    if (metrics.horizontalAdvance(whole) <= width) {
+        return whole;
+    }
+    // The reason, a few words, comes first and keeps what it needs up to three quarters of
+    // the line; the path takes the rest, and shows the end of the file's name where its whole
+    // name does not fit.
+    const int separatorWidth = metrics.horizontalAdvance(separator);
+    const int reasonRoom =
+        std::min(metrics.horizontalAdvance(reason), std::max(0, width * 3 / 4 - separatorWidth));
+    const int pathRoom = std::max(0, width - reasonRoom - separatorWidth);
+    return metrics.elidedText(reason, Qt::ElideRight, reasonRoom) + separator +
+           FittedPath(metrics, path, pathRoom);
+}
+
 QSize PathItemDelegate::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);

@@ -32,6 +32,13 @@ private:
 // Shows a path in a label of its region: cut to room pixels, whole in the tool tip.
 void ShowPath(QLabel* label, const std::string& path, int room);
 
+// A reason and the file it is about, fitted to width pixels: the reason first, whole when it
+// takes no more than three quarters of the width, else cut at its end; then the path in the room
+// left, cut in the middle, or at its start where the file's name alone needs the room. Without a
+// path, the reason alone, cut at its end.
+QString FittedReasonAndPath(const QFontMetrics& metrics, const QString& reason, const QString& path,
+                            int width);
+
 // A list box showing its model: the entries (rewritten only when they differ) and the
 // selection; a list of paths shows them whole in their tool tips.
 void ShowList(QListWidget* widget, const ListBoxModel& model, bool paths = false);

@@ -116,3 +116,88 @@ TEST(TrendDataSet, RemovingAllSeriesKeepsTheDesignSeriesAsTemplate) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint32_t> nullsOf(const TrendSeries& s) {
+    std::vector<uint32_t> nulls;
+    for (size_t j = s.nextNull(0); j < s.Count(); j = s.nextNull(j + 1)) {
+        nulls.push_back(static_cast<uint32_t>(j));
+    }
+    return nulls;
+}
+
+}  // namespace
+
+// Taking rows out keeps the null marks on their points and the extents true to what is left;
+// pending earlier points are placed first, so the indices are those of the whole data set.
+TEST(TrendDataSet, RemoveRowsTakesPointsOutOfEverySeries) {
+    struct Case {
+        const char* name;
+        size_t first;
+        size_t count;
+        std::vector<double> times;
+        std::vector<double> values;  // of series 0
+        std::vector<uint32_t> nulls;
+        double low;
+        double high;
+    };
+    const Case cases[] = {
+        {"none", 2, 0, {1, 2, 3, 4, 5}, {10, -7, 30, 40, 99}, {1, 3}, -7, 99},
+        {"the last row, which held the largest value",
+         4,
+         1,
+         {1, 2, 3, 4},
+         {10, -7, 30, 40},
+         {1, 3},
+         -7,
+         40},
+        {"a row among others, which held the smallest value and a null mark",
+         1,
+         1,
+         {1, 3, 4, 5},
+         {10, 30, 40, 99},
+         {2},
+         10,
+         99},
+        {"the rows from the middle on", 2, 3, {1, 2}, {10, -7}, {1}, -7, 10},
+        {"all", 0, 5, {}, {}, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TrendDataSet data;
+        addRow(data, 1, {10});
+        addRow(data, 2, {-7}, {1});
+        addRow(data, 3, {30});
+        addRow(data, 5, {99});
+        addRow(data, 4, {40}, {1});  // pending until it is placed
+        const uint64_t revision = data.revision();
+        data.RemoveRows(c.first, c.count);
+        EXPECT_EQ(std::vector<double>(data.times().begin(), data.times().end()), c.times) << c.name;
+        EXPECT_EQ(valuesOf(data.Series(0)), c.values) << c.name;
+        EXPECT_EQ(nullsOf(data.Series(0)), c.nulls) << c.name;
+        EXPECT_EQ(data.Series(0).MinYValue(), c.low) << c.name;
+        EXPECT_EQ(data.Series(0).MaxYValue(), c.high) << c.name;
+        EXPECT_NE(data.revision(), revision) << c.name << ": views that cache see the change";
+    }
+    // Across sealed blocks: the same as the rows never added.
+    TrendDataSet many;
+    TrendDataSet without;
+    for (int r = 0; r < 1000; ++r) {
+        const double value = r % 7 == 0 ? 0.0 : r * 0.5;
+        const uint8_t isNull = r % 7 == 0 ? 1 : 0;
+        addRow(many, r, {value}, {isNull});
+        if (r < 300 || r >= 700) {
+            addRow(without, r, {value}, {isNull});
+        }
+    }
+    many.RemoveRows(300, 400);
+    EXPECT_EQ(std::vector<double>(many.times().begin(), many.times().end()),
+              std::vector<double>(without.times().begin(), without.times().end()));
+    EXPECT_EQ(valuesOf(many.Series(0)), valuesOf(without.Series(0)));
+    EXPECT_EQ(nullsOf(many.Series(0)), nullsOf(without.Series(0)));
+    EXPECT_EQ(many.Series(0).MaxYValue(), without.Series(0).MaxYValue());
+    TrendDataSet data;
+    addRow(data, 1, {10});
+    EXPECT_THROW(data.RemoveRows(1, 1), ListIndexError);
+    EXPECT_THROW(data.RemoveRows(2, 0), ListIndexError);
+}

@@ -41,6 +41,32 @@ std::string crlfLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+std::vector<std::vector<double>> pointsOf(const trend::TrendDataSet& data) {
+    std::vector<std::vector<double>> points = {
+        std::vector<double>(data.times().begin(), data.times().end())};
+    for (size_t i = 0; i < data.SeriesCount(); ++i) {
+        const trend::TrendSeries& series = data.Series(i);
+        std::vector<double> values(series.Count());
+        series.readValues(0, values.size(), values.data());
+        points.push_back(std::move(values));
+        std::vector<double> nulls;
+        for (size_t j = series.nextNull(0); j < series.Count(); j = series.nextNull(j + 1)) {
+            nulls.push_back(static_cast<double>(j));
+        }
+        points.push_back(std::move(nulls));
+    }
+    return points;
+}
+
+std::vector<std::vector<double>> readOnce(const std::string& path, int decimationSeconds) {
+    trend::TrendDataSet data;
+    trend::TrendFileReader reader(data);
+    trend::SingleFileHooks hooks(path);
+    reader.load({decimationSeconds, trend::kDefaultRowLimit, trend::LoadMode::Read}, hooks)
+        .rethrowError();
+    return pointsOf(data);
+}
+
 trend::LoadResult LoaderHarness::loadKeepingError(trend::LoadMode mode, const std::string& folder,
                                                   const std::string& name) {
     trend::SingleFileHooks hooks(trend::JoinPath(folder, name));

@@ -27,6 +27,13 @@ private:
 // Lines joined with CR LF, the last one included.
 std::string crlfLines(const std::vector<std::string>& lines);
 
+// The points of a data set, for comparing two: the times, then each series' values and the
+// indices of its null points.
+std::vector<std::vector<double>> pointsOf(const trend::TrendDataSet& data);
+
+// What reading path once in read mode gives; the error of the load is raised.
+std::vector<std::vector<double>> readOnce(const std::string& path, int decimationSeconds = 0);
+
 // A data set and a loader, loading single files; a load's error is raised.
 struct LoaderHarness {
     trend::TrendDataSet data;

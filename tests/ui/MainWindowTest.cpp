@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -703,6 +705,7 @@ private slots:
         Workplace place;
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
+        QVERIFY(shownAtDesignSize(form));  // the status line at its width
         // The device's last file, three rows from 08:15 to 08:17: no file comes after it yet.
         place.copy("three_columns.csv", "PLUG-1/2021-03-18/PLUG-1_Trend_z.csv");
         const std::string file = place.root + "/PLUG-1/2021-03-18/PLUG-1_Trend_z.csv";
@@ -733,11 +736,103 @@ private slots:
             << "2021/03/16 08:20:00,x,1,2\r\n";
         form.followTick();
         QVERIFY(!form.following());
-        QVERIFY(f.Label6->text().startsWith(QStringLiteral("follow stopped")));
+        QVERIFY(!follow->isChecked());
+        // The reason first, cut where the font is wide, then the end of the file's name.
+        QVERIFY2(f.Label6->text().startsWith(QStringLiteral("'x' is not a")),
+                 qPrintable(f.Label6->text()));
+        QVERIFY2(f.Label6->text().endsWith(QStringLiteral("zz.csv")), qPrintable(f.Label6->text()));
+        QVERIFY(f.Label6->toolTip().startsWith(QStringLiteral(
+            "Following stopped: line 8: 'x' is not a number in '2021/03/16 08:20:00,x,1,2'\n")));
+        QVERIFY(
+            f.Label6->toolTip().endsWith(QStringLiteral("/PLUG-1/2021-03-19/PLUG-1_Trend_zz.csv")));
         QVERIFY(errors_.isEmpty());
         // What was read stays: the rows, and the gap point that the day's hole put before the
         // bad row, as reading the file once gives.
         QCOMPARE(f.Chart1->Label4()->text(), QStringLiteral("9"));
+    }
+
+    // The status line of following: the reason first, then the file, cut in the middle to fit;
+    // the whole in the tool tip; back to the line about Escape when following goes on.
+    void followStatusGivesTheReasonFirstThenTheFile() {
+        Workplace place;
+        TForm1 form(place.programFile);
+        Ui::TForm1& f = form.form();
+        QVERIFY(shownAtDesignSize(form));
+        const QString escape = f.Label6->text();
+        auto* follow = form.findChild<QCheckBox*>(QStringLiteral("FollowBox"));
+        const auto fits = [&] {
+            return f.Label6->fontMetrics().horizontalAdvance(f.Label6->text()) <= f.Label6->width();
+        };
+        QTest::keyClick(&form, Qt::Key_F5);
+        QVERIFY(follow->isChecked());
+        QVERIFY2(f.Label6->text().startsWith(QStringLiteral("nothing to follow")),
+                 qPrintable(f.Label6->text()));
+        QVERIFY(fits());
+        QCOMPARE(f.Label6->toolTip(),
+                 QStringLiteral("nothing to follow yet: the file read next is followed"));
+
+        const std::string folder = "PLUG-1/2021-03-18 recorded by the plant's second recorder";
+        place.copy("three_columns.csv", folder + "/PLUG-1_Trend_z.csv");
+        const std::string file = place.root + "/" + folder + "/PLUG-1_Trend_z.csv";
+        form.openFileFromDesktop(file);
+        form.followTick();
+        QCOMPARE(f.Label6->text(), escape);
+        QVERIFY(form.following());
+
+        fs::remove(file);
+        form.followTick();
+        QVERIFY(!follow->isChecked());
+        const QString shown = f.Label6->text();
+        QVERIFY2(shown.startsWith(QStringLiteral("the file is gone: ")), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral("_Trend_z.csv")), qPrintable(shown));
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));  // the path cut
+        QVERIFY(fits());
+        QCOMPARE(f.Label6->toolTip(), QStringLiteral("Following stopped: the file is gone\n") +
+                                          QString::fromStdString(file));
+
+        place.copy("three_columns.csv", folder + "/PLUG-1_Trend_z.csv");
+        QTest::keyClick(&form, Qt::Key_F5);
+        QVERIFY(form.following());
+        QCOMPARE(f.Label6->text(), escape);
+        QCOMPARE(f.Chart1->Label4()->text(), QStringLiteral("3"));
+        QVERIFY(errors_.isEmpty());
+    }
+
+    // While a modal window is open ("Save to ..." here), nothing followed changes under it; the
+    // look missed meanwhile is made once it closes.
+    void followPausesWhileAModalWindowIsOpen() {
+        Workplace place;
+        TForm1 form(place.programFile);
+        Ui::TForm1& f = form.form();
+        QVERIFY(shownAtDesignSize(form));
+        place.copy("three_columns.csv", "PLUG-1/2021-03-18/PLUG-1_Trend_z.csv");
+        const std::string file = place.root + "/PLUG-1/2021-03-18/PLUG-1_Trend_z.csv";
+        form.openFileFromDesktop(file);
+        form.setFollowing(true);
+        QString countWhileOpen;
+        form.confirmSave = [&](QWidget* owner, const QString&) {
+            QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("Save?"),
+                            QMessageBox::Ok | QMessageBox::Cancel, owner);
+            QTimer::singleShot(0, &box, [&] {
+                std::ofstream(file, std::ios::binary | std::ios::app)
+                    << "2021/03/15 08:18:00,13.1,52,33.8\r\n";
+                QTest::qWait(1200);  // two polls and the file system's word
+                form.followTick();
+                countWhileOpen = f.Chart1->Label4()->text();
+                box.button(QMessageBox::Ok)->click();
+            });
+            return box.exec() == QMessageBox::Ok;
+        };
+        QTest::mouseClick(f.Button12, Qt::LeftButton);
+        QCOMPARE(countWhileOpen, QStringLiteral("3"));
+        const std::string saved = place.folder.path() +
+                                  "/program/RaDuvav/TAG-101/2021/"
+                                  "TAG-101SumTrend_20210315_081500-20210315.csv";
+        std::ifstream in(saved, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        QVERIFY2(bytes.ends_with("2021/03/15 08:17:00.000,12.9,51,33.6\r\n"), bytes.c_str());
+        QTRY_COMPARE_WITH_TIMEOUT(f.Chart1->Label4()->text(), QStringLiteral("4"), 400);
+        QVERIFY(errors_.isEmpty());
     }
 
 private:

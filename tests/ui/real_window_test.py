@@ -23,7 +23,7 @@ import time
 from Xlib import display
 
 from xwindow import (CHART_AREA, COPY_BITMAP_BUTTON, COPY_DATA_BUTTON, DEVICE_LIST_ROW0,
-                     FILE_LIST_ROW0, READ_FILE_BUTTON, SAVE_BUTTON, click, clipboard,
+                     FILE_LIST_ROW0, FOLLOW_BOX, READ_FILE_BUTTON, SAVE_BUTTON, click, clipboard,
                      close_window, colour_pixels, fail, find_window, grab, png_size, pointer_to,
                      press_key, press_keys, shift_click, viewable_window, write_png)
 
@@ -42,9 +42,6 @@ def series_pixels(data, width):
             if any(abs(r - cr) + abs(g - cg) + abs(b - cb) < 60 for cr, cg, cb in SERIES_COLOURS):
                 found += 1
     return found
-
-
-FOLLOW_BOX = (150, 701 - 155 - 41 + 10)
 
 
 def follow_a_growing_file(d, viewer_copy, demo_file, work, output_png):

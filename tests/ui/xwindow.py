@@ -21,6 +21,8 @@ COPY_BITMAP_BUTTON = (873 - 190 + 4 + 45, 701 - 155 + 94 + 12)
 COPY_DATA_BUTTON = (873 - 190 + 4 + 45, 701 - 155 + 124 + 12)
 SAVE_BUTTON = (873 - 160 + 50 + 53, 44 + 11)
 CHART_AREA = (220 + 20, 73 + 40, 873 - 140 - 40, 701 - 155 - 30)  # left, top, right, bottom
+FOLLOW_BOX = (150, 701 - 155 - 41 + 10)
+STATUS_LINE = (4, 701 - 155 - 41 + 21, 204, 701 - 155 - 41 + 38)  # left, top, right, bottom
 
 
 def fail(message):
