@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CloseOnSignals.h"
 #include "ErrorBox.h"
 #include "MainUnit1.h"
 #include "MessageText.h"
@@ -21,12 +22,15 @@ namespace {
 
 constexpr int kUsageError = 64;
 
-std::vector<std::string> argumentsAfterProgram(const QStringList& arguments) {
-    std::vector<std::string> texts;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        texts.push_back(trend::fromQ(arguments[i]));
+// The running program file as the system names it (its bytes), or as Qt reads it where the
+// system does not say.
+QString programFilePath() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return QCoreApplication::applicationFilePath();
     }
-    return texts;
+    return trend::pathToQ(program.native());
 }
 
 // --help and --version need no display, so they are answered before the window toolkit starts,
@@ -62,18 +66,19 @@ int main(int argc, char** argv) {
         return status;
     }
     trend::TrendViewerApplication app(argc, argv);
-    const QString programFile = QCoreApplication::applicationFilePath();
+    const QString programFile = programFilePath();
     app.setApplicationName(QFileInfo(programFile).completeBaseName());
-    // The toolkit has taken its own options out of the arguments by now.
+    // The toolkit has taken its own options out of argv by now; a file name keeps its bytes.
     const trend::ViewerCommandLine line =
-        trend::ViewerCommandLine::Parse(argumentsAfterProgram(QCoreApplication::arguments()));
+        trend::ViewerCommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (line.action == trend::ViewerCommandLine::Action::UsageError) {
-        std::fprintf(stderr, "TrendViewer: %s\n\n%s", line.message.c_str(),
+        std::fprintf(stderr, "TrendViewer: %s\n\n%s", trend::EscapedText(line.message).c_str(),
                      trend::ViewerUsageText("TrendViewer").c_str());
         return kUsageError;
     }
     try {
         trend::TForm1 form(programFile);
+        const trend::CloseOnSignals closeOnSignals(&form);
         // The usage notice is created hidden and kept until the end; nothing shows it.
         trend::TNoticeForm notice;
         form.resize(873, 701);
@@ -83,9 +88,9 @@ int main(int argc, char** argv) {
         form.show();
         if (!line.file.empty()) {
             // Read once the window is up, as a click on "ReadFile" would.
-            const QString file = trend::toQ(line.file);
             QMetaObject::invokeMethod(
-                &form, [&form, file] { form.openFileFromDesktop(file); }, Qt::QueuedConnection);
+                &form, [&form, file = line.file] { form.openFileFromDesktop(file); },
+                Qt::QueuedConnection);
         }
         return app.exec();
     } catch (const std::exception& error) {

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     recorder.startFile(folder.path() + "/REC/2026-01-10/REC_Trend_20260110.csv");
     recorder.write(day.nextLines(4 + 10000));
     recorder.flush();
-    form.openFileFromDesktop(QString::fromStdString(recorder.path()));
+    form.openFileFromDesktop(recorder.path());
     form.setFollowing(true);
     runEventsFor(0.3);
 

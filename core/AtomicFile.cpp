@@ -7,11 +7,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "MessageText.h"
 #include "PlatformPath.h"
@@ -19,22 +18,79 @@
 
 namespace trend {
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+WholeFile ReadRegularFile(const std::string& path) {
+    WholeFile file;
     const std::string fsPath = ToFileSystemPath(path);
+    const auto failed = [&](int error) {
+        file.state = error == ENOENT || error == ENOTDIR ? WholeFile::State::Missing
+                                                         : WholeFile::State::Failed;
+        file.reason = std::strerror(error);
+        return file;
+    };
     struct stat info {};
-    if (::stat(fsPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::stat(fsPath.c_str(), &info) != 0) {
+        return failed(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        file.state = WholeFile::State::NotRegular;
+        return file;
+    }
+    // Opened without waiting, and looked at again once open: a pipe put in the file's place
+    // meanwhile is never waited on.
+    const int fd = ::open(fsPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return failed(errno);
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        if (S_ISREG(info.st_mode)) {
+            return failed(error);
+        }
+        file.state = WholeFile::State::NotRegular;
+        return file;
+    }
+    try {
+        // The size the file has now; a file that grows meanwhile is read to its end.
+        std::string bytes(static_cast<size_t>(info.st_size), '\0');
+        size_t filled = 0;
+        for (;;) {
+            if (filled == bytes.size()) {
+                bytes.resize(bytes.size() + 65536);
+            }
+            const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                const int error = errno;
+                ::close(fd);
+                return failed(error);
+            }
+            if (got == 0) {
+                break;
+            }
+            filled += static_cast<size_t>(got);
+        }
+        bytes.resize(filled);
+        file.bytes = std::move(bytes);
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        file.state = WholeFile::State::Failed;
+        file.reason = "not enough memory to read it";
+        return file;
+    }
+    ::close(fd);
+    file.state = WholeFile::State::Read;
+    return file;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    WholeFile file = ReadRegularFile(path);
+    if (file.state != WholeFile::State::Read) {
         return std::nullopt;
     }
-    std::ifstream in(fsPath, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return std::move(bytes).str();
+    return std::move(file.bytes);
 }
 
 namespace {
@@ -94,6 +150,25 @@ std::string temporaryName(const std::string& target) {
     return (path.parent_path() / ("." + name + suffix)).string();
 }
 
+// The temporary file being written, for RemoveTemporaryFileOnSignal: its name is published
+// before the file is created and withdrawn once it is renamed or removed, so that a handler
+// finds a complete name or none. A name that collides with another file is withdrawn before
+// the next is tried.
+char signalTemporary[PATH_MAX];
+std::atomic<bool> signalTemporarySet{false};
+
+void publishTemporary(const std::string& name) {
+    signalTemporarySet = false;
+    if (name.size() < sizeof signalTemporary) {
+        std::memcpy(signalTemporary, name.c_str(), name.size() + 1);
+        signalTemporarySet = true;
+    }
+}
+
+void withdrawTemporary() {
+    signalTemporarySet = false;
+}
+
 void writeAndFlush(const std::string& path, std::FILE* out,
                    const std::function<void(std::FILE*)>& write) {
     try {
@@ -145,11 +220,15 @@ void syncFolder(const std::string& file) {
 }  // namespace
 
 void WriteThroughTemporaryFile(const std::string& path,
-                               const std::function<void(std::FILE*)>& write) {
+                               const std::function<void(std::FILE*)>& write,
+                               NonRegularTarget nonRegular) {
     const std::string target = linkTarget(ToFileSystemPath(path));
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
+        if (nonRegular == NonRegularTarget::Refuse) {
+            fail("cannot write", path, "not a regular file");
+        }
         writeDirectly(path, target, write);
         return;
     }
@@ -158,10 +237,15 @@ void WriteThroughTemporaryFile(const std::string& path,
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = temporaryName(target);
+        publishTemporary(temporary);
         // Created with the usual mode (umask applies); never through a link or over a file.
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            fail("cannot create a file beside", path, std::strerror(errno));
+        if (fd < 0) {
+            const int error = errno;
+            withdrawTemporary();
+            if (error != EEXIST) {
+                fail("cannot create a file beside", path, std::strerror(error));
+            }
         }
     }
     if (fd < 0) {
@@ -178,6 +262,7 @@ void WriteThroughTemporaryFile(const std::string& path,
         const int error = errno;
         ::close(fd);
         ::unlink(temporary.c_str());
+        withdrawTemporary();
         fail("cannot write", path, std::strerror(error));
     }
     try {
@@ -188,28 +273,39 @@ void WriteThroughTemporaryFile(const std::string& path,
     } catch (...) {
         std::fclose(out);
         ::unlink(temporary.c_str());
+        withdrawTemporary();
         throw;
     }
     if (std::fclose(out) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
+        withdrawTemporary();
         fail("cannot write", path, std::strerror(error));
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
+    const bool renamed = ::rename(temporary.c_str(), target.c_str()) == 0;
+    const int renameError = errno;
+    if (!renamed) {
         ::unlink(temporary.c_str());
-        fail("cannot write", path, std::strerror(error));
+    }
+    withdrawTemporary();
+    if (!renamed) {
+        fail("cannot write", path, std::strerror(renameError));
     }
     syncFolder(target);
 }
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string* reason) {
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string* reason,
+                         NonRegularTarget nonRegular) {
     try {
-        WriteThroughTemporaryFile(path, [&](std::FILE* out) {
-            if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
-                throw WriteError(std::strerror(errno));
-            }
-        });
+        WriteThroughTemporaryFile(
+            path,
+            [&](std::FILE* out) {
+                if (!bytes.empty() &&
+                    std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+                    throw WriteError(std::strerror(errno));
+                }
+            },
+            nonRegular);
     } catch (const WriteFailure& failure) {
         if (reason != nullptr) {
             *reason = failure.reason();
@@ -217,6 +313,12 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
         return false;
     }
     return true;
+}
+
+void RemoveTemporaryFileOnSignal() {
+    if (signalTemporarySet) {
+        ::unlink(signalTemporary);
+    }
 }
 
 }  // namespace trend

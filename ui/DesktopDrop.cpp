@@ -3,12 +3,14 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "QtText.h"
+
 namespace trend {
 
-QString DraggedLocalFile(const QMimeData* data) {
+std::string DraggedLocalFile(const QMimeData* data) {
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile()) {
-            return url.toLocalFile();
+            return pathFromUrl(url);
         }
     }
     return {};

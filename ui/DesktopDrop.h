@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 class QMimeData;
 
 namespace trend {
 
-// The first local file of a drag, empty when it carries none.
-QString DraggedLocalFile(const QMimeData* data);
+// The first local file of a drag (path bytes), empty when it carries none.
+std::string DraggedLocalFile(const QMimeData* data);
 
 }  // namespace trend

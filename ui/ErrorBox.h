@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -12,6 +15,11 @@ namespace trend {
 using ErrorBoxFunction = std::function<void(QWidget* parent, const QString& text)>;
 void SetErrorBox(ErrorBoxFunction box);
 void ShowErrorBox(QWidget* parent, const QString& text);
+// Messages one a line in one box; nothing when there are none.
+void ShowErrorLines(QWidget* parent, const std::vector<std::string>& lines);
+// An error that ended a command the user no longer waits for (the window closes): its text to
+// standard error, where no box holds up the close. Nothing for a null error.
+void PrintDroppedError(const std::exception_ptr& error);
 
 // Runs a handler; an exception that ends it is shown in the error box, and what the handler
 // did before stays.

@@ -8,6 +8,7 @@
 #include "FolderBrowser.h"
 #include "PathDisplay.h"
 #include "QtText.h"
+#include "RootHistoryModel.h"
 #include "RowLimitEntry.h"
 #include "TrendChart.h"
 #include "TrendViewState.h"
@@ -20,25 +21,21 @@ void setText(QLabel* label, const std::string& text) {
     label->setText(toQ(text));
 }
 
+void setName(QLabel* label, const std::string& name) {
+    label->setText(pathToQ(name));
+}
+
 }  // namespace
 
 void MirrorBrowser(Ui::TForm1& f, const FolderBrowser& browser) {
     {
         const QSignalBlocker blocker(f.ComboBox1);
-        QStringList items;
-        for (const auto& item : browser.rootBox.Items) {
-            items << toQ(item);
+        if (auto* history = dynamic_cast<RootHistoryModel*>(f.ComboBox1->model())) {
+            history->show();
         }
-        bool same = f.ComboBox1->count() == items.size();
-        for (int i = 0; same && i < items.size(); ++i) {
-            same = f.ComboBox1->itemText(i) == items[i];
-        }
-        if (!same) {
-            f.ComboBox1->clear();
-            f.ComboBox1->addItems(items);
-        }
-        if (f.ComboBox1->currentText() != toQ(browser.rootBox.Text)) {
-            f.ComboBox1->setEditText(toQ(browser.rootBox.Text));
+        const QString text = pathToQ(browser.rootBox.Text);
+        if (f.ComboBox1->currentText() != text) {
+            f.ComboBox1->setEditText(text);
         }
     }
     // The root label ends where the decimation presets begin.
@@ -50,8 +47,8 @@ void MirrorBrowser(Ui::TForm1& f, const FolderBrowser& browser) {
     ShowList(f.ListBox2, browser.entryList);
     ShowList(f.ListBox3, browser.folderTrail, true);
     ShowPath(f.Label7, browser.openedFromFolder, f.Label7->width());
-    setText(f.Label8, browser.openedFromName);
-    setText(f.Label10, browser.openedEntryName);
+    setName(f.Label8, browser.openedFromName);
+    setName(f.Label10, browser.openedEntryName);
     const QSignalBlocker blocker(f.CheckBox1);
     f.CheckBox1->setChecked(browser.pluginLayout);
 }

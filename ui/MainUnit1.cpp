@@ -8,11 +8,9 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <cstdio>
 
 #include "BusyCursor.h"
-#include "ChartKeysWindow.h"
 #include "ChartPictures.h"
 #include "ChartViewRules.h"
 #include "CopyDataText.h"
@@ -24,18 +22,20 @@
 #include "FollowStatusLine.h"
 #include "FollowWatch.h"
 #include "FormDialogs.h"
+#include "HeldUserInput.h"
 #include "MainFormMirror.h"
 #include "Mydatetimeunit.h"
+#include "PathDisplay.h"
 #include "PlatformPath.h"
 #include "PointInspection.h"
 #include "QtText.h"
+#include "RootHistoryModel.h"
 #include "SummaryWriter.h"
 #include "TrendAnalisysForm.h"
 #include "TrendChart.h"
 #include "ValueAxisRules.h"
 #include "Versionunit.h"
 #include "ViewHistory.h"
-#include "VisibleWindowText.h"
 #include "ui_MainUnit1.h"
 
 namespace trend {
@@ -54,8 +54,8 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
       regional_(RegionalSettings::fromProcessLocale()),
       reader_(state_.data, regional_),
       follow_(state_, reader_, browser_, regional_),
-      folders_(ProgramFolders::ForProgram(fromQ(programFile), UserFolders::FromEnvironment())),
-      setupFiles_(SetupFiles::InFolder(folders_.setupFolder(), fromQ(programFile))),
+      folders_(ProgramFolders::ForProgram(pathFromQ(programFile), UserFolders::FromEnvironment())),
+      setupFiles_(SetupFiles::InFolder(folders_.setupFolder(), pathFromQ(programFile))),
       escape_(this) {
     chooseFolder = AskForFolder;
     confirmSave = AskToSave;
@@ -66,9 +66,14 @@ TForm1::TForm1(const QString& programFile, QWidget* parent)
     mirrorBrowser();
     mirrorTopBar();
     mirrorView();
+    QMetaObject::invokeMethod(  // once the window is up, over it
+        this, [this] { ShowErrorLines(this, setupFiles_.problemsAtStart()); },
+        Qt::QueuedConnection);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    delete ui_->ComboBox1;  // its list reads the history, which goes before the widgets do
+}
 
 TrendChart& TForm1::chart() {
     return *ui_->Chart1;
@@ -86,12 +91,13 @@ void TForm1::startUp() {
     setMinimumSize(873, 701);
     menus_ = CreateWindowMenus(this);
     SetUpFormWidgets(*ui_);
+    ShowHistoryInBox(ui_->ComboBox1, browser_.rootBox.Items);
     ui_->Chart1->setRegional(regional_);
     // The program folder, with its trailing delimiter; RaDuvav and SETUP beside it, or in the
     // user's folders when it cannot be written.
     programFolder_ = QFileInfo(programFile_).absolutePath() + QChar(QLatin1Char(kPathDelimiter));
     folders_.Create();
-    summaryFolder_ = toQ(folders_.summaryFolder());
+    summaryFolder_ = pathToQ(folders_.summaryFolder());
     setupFiles_.LoadFolderHistory(browser_.rootBox);
     setWindowTitle(QFileInfo(programFile_).completeBaseName());
     browser_.ChooseDefaultRoot();
@@ -101,7 +107,7 @@ void TForm1::startUp() {
     browser_.rootBox.SeedFolderHistory(browser_.rootText, folders_.besideProgram()
                                                               ? std::string(kSummaryFolderName)
                                                               : folders_.summaryFolder());
-    ui_->Label11->setText(QStringLiteral("Build ") + toQ(FileVersionText(fromQ(programFile_))));
+    ui_->Label11->setText(QStringLiteral("Build ") + toQ(FileVersionText(pathFromQ(programFile_))));
     // The release label: a fixed text naming the release line, which the build number beside
     // it does not.
     ui_->Label12->setText(QStringLiteral("Beta Test 1.2"));
@@ -158,7 +164,7 @@ LoadClickHooks TForm1::loadHooks() {
     hooks.consecutive = [this] { return ui_->CheckBox3->isChecked(); };
     hooks.escapePressed = [this] {
         QCoreApplication::processEvents(QEventLoop::AllEvents);  // collect key presses
-        return escape_.takePressed();
+        return escape_.takePressed() || closeRequested_;
     };
     hooks.refreshInterval = [this] { return decimation_.filesBetweenRefreshes(); };
     hooks.refreshWindow = [this](const RunProgress& progress) { refreshDuringRun(progress); };
@@ -188,6 +194,10 @@ void TForm1::Button1Click(QObject* sender) {
             mirrorBrowser();
             mirrorView();
         }
+        if (closeRequested_) {
+            closeAfterCommand(outcome.error);
+            return;
+        }
         outcome.rethrowError();
     });
 }
@@ -201,7 +211,7 @@ void TForm1::CheckBox2Click() {
 
 void TForm1::ComboBox1Change() {
     RunHandler(this, [&] {
-        browser_.rootBox.Text = fromQ(ui_->ComboBox1->currentText());
+        browser_.rootBox.Text = pathFromQ(ui_->ComboBox1->currentText());
         browser_.listDevicesOfRootText();
         mirrorBrowser();
     });
@@ -209,7 +219,7 @@ void TForm1::ComboBox1Change() {
 
 void TForm1::ComboBox1Exit() {
     RunHandler(this, [&] {
-        browser_.rootBox.Text = fromQ(ui_->ComboBox1->currentText());
+        browser_.rootBox.Text = pathFromQ(ui_->ComboBox1->currentText());
         browser_.rootBox.addTextToHistory();
         mirrorBrowser();
     });
@@ -229,7 +239,7 @@ void TForm1::Button3Click() {
     RunHandler(this, [&] {
         std::optional<std::string> chosen;
         if (auto folder = chooseFolder(this)) {
-            chosen = fromQ(*folder);
+            chosen = pathFromDialog(*folder);
         }
         browser_.selectRootFolder(chosen);
         mirrorBrowser();
@@ -278,13 +288,20 @@ void TForm1::Edit1Click() {
     launchForEntry(OpenInTextEditor);
 }
 
-void TForm1::launchForEntry(std::optional<std::string> (*launch)(FolderBrowser&)) {
+void TForm1::launchForEntry(std::optional<std::string> (*launch)(FolderBrowser&,
+                                                                 const WhileWaiting&)) {
     if (runInProgress_) {
         return;
     }
     RunHandler(this, [&] {
-        const std::optional<std::string> failure = launch(browser_);
+        const auto failure = LaunchWhilePainting(
+            [&](const WhileWaiting& whileWaiting) { return launch(browser_, whileWaiting); },
+            runInProgress_, closeRequested_);
         mirrorBrowser();
+        if (closeRequested_) {
+            closeAfterCommand(nullptr);
+            return;
+        }
         if (failure) {
             QMessageBox::warning(this, windowTitle(), toQ(*failure));
         }
@@ -316,14 +333,14 @@ void TForm1::Chart1BeforeDrawAxes() {
 }
 
 void TForm1::Chart1BeforeDrawSeries() {
-    ui_->Chart1->setCursor(Qt::WaitCursor);
+    ui_->Chart1->plot()->setCursor(Qt::WaitCursor);
 }
 
 void TForm1::Chart1AfterDraw() {
     ResyncScrollBars(state_);
     TrendChart::showScrollBar(ui_->Chart1->ScrollBar1(), state_.timeScroll);
     TrendChart::showScrollBar(ui_->Chart1->ScrollBar2(), state_.valueScroll);
-    ui_->Chart1->setCursor(originalCursor_);
+    ui_->Chart1->plot()->setCursor(originalCursor_);
 }
 
 void TForm1::Chart1MouseDown(Qt::MouseButton button) {
@@ -360,25 +377,33 @@ void TForm1::FormClose() {
         return;
     }
     closed_ = true;
-    browser_.rootBox.Text = fromQ(ui_->ComboBox1->currentText());
+    browser_.rootBox.Text = pathFromQ(ui_->ComboBox1->currentText());
     const SaveOnCloseResult result = setupFiles_.saveOnClose(browser_.rootBox);
-    if (result.settingsError) {
-        ShowErrorBox(this, toQ(*result.settingsError));
-    }
+    ShowErrorLines(this, result.problems);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (runInProgress_) {  // the command stops at its next look, then the window closes
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }
 
-void TForm1::openFileFromDesktop(const QString& path) {
+void TForm1::closeAfterCommand(std::exception_ptr error) {
+    PrintDroppedError(error);
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TForm1::openFileFromDesktop(const std::string& path) {
     if (runInProgress_) {
         return;  // the run owns the browser until it ends
     }
     bool opened = false;
     RunHandler(this, [&] {
-        const std::optional<std::string> problem = OpenFileFromDesktop(browser_, fromQ(path));
+        const std::optional<std::string> problem = OpenFileFromDesktop(browser_, path);
         mirrorBrowser();
         if (problem) {
             ShowErrorBox(this, toQ(*problem));
@@ -394,14 +419,14 @@ void TForm1::openFileFromDesktop(const QString& path) {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!runInProgress_ && !DraggedLocalFile(event->mimeData()).isEmpty()) {
+    if (!runInProgress_ && !DraggedLocalFile(event->mimeData()).empty()) {
         event->acceptProposedAction();
     }
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    const QString file = DraggedLocalFile(event->mimeData());
-    if (file.isEmpty()) {
+    const std::string file = DraggedLocalFile(event->mimeData());
+    if (file.empty()) {
         return;
     }
     event->acceptProposedAction();
@@ -540,13 +565,13 @@ void TForm1::Button6Click() {
 
 void TForm1::Button12Click() {
     RunHandler(this, [&] {
-        const auto location = SummaryLocationFor(state_.data, fromQ(summaryFolder_));
+        const auto location = SummaryLocationFor(state_.data, pathFromQ(summaryFolder_));
         if (!location) {
             return;
         }
         CreateFolder(location->deviceFolder);
         CreateFolder(location->yearFolder);
-        if (!confirmSave(this, QStringLiteral("Save to ") + toQ(location->fullPath))) {
+        if (!confirmSave(this, QStringLiteral("Save to ") + pathToQ(location->fullPath))) {
             return;
         }
         const BusyCursor busy;
@@ -624,60 +649,6 @@ void TForm1::showCursors() {
                                       ? ReadCursors(state_.data, state_.cursors, regional_)
                                       : CursorReadout{};
     ui_->Chart1->showCursors(state_.cursors, readout);
-}
-
-void TForm1::Chart1MouseWheel(QPointF at, double notches, Qt::KeyboardModifiers modifiers) {
-    RunHandler(this, [&] {
-        const WheelZoomTarget target =
-            WheelZoomTargetAt(ui_->Chart1->plotPixels(), at.x(), at.y(),
-                              modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier);
-        NoteViewChange(state_);
-        WheelZoom(state_, target.axis, target.at, notches);
-        mirrorView();
-    });
-}
-
-void TForm1::Chart1KeyDown(ChartKey key) {
-    RunHandler(this, [&] {
-        NoteViewChange(state_);
-        PressChartKey(state_, key);
-        mirrorView();
-    });
-}
-
-void TForm1::FormViewStep(bool back) {
-    RunHandler(this, [&] {
-        if (back ? StepViewBack(state_) : StepViewForward(state_)) {
-            mirrorView();
-        }
-    });
-}
-
-void TForm1::CopyVisibleWindow() {
-    RunHandler(this, [&] {
-        const BusyCursor busy;
-        QGuiApplication::clipboard()->setText(toQ(VisibleWindowText(state_, regional_)));
-    });
-}
-
-void TForm1::SaveChartPicture() {
-    RunHandler(this, [&] {
-        const QString firstFolder =
-            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        const auto chosen =
-            choosePicturePath(this, toQ(pictureFolders_.folderFor(fromQ(firstFolder))));
-        if (!chosen || chosen->isEmpty()) {
-            return;
-        }
-        const std::string path = fromQ(*chosen);
-        const BusyCursor busy;
-        WriteChartPicture(path, chartAndValuesPicture(), *ui_->Chart1);
-        pictureFolders_.saved(path);
-    });
-}
-
-void TForm1::ShowChartKeys() {
-    ChartKeysWindow::ShowFor(this);
 }
 
 }  // namespace trend

@@ -2,9 +2,12 @@
 
 #include <QCursor>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ChartNavigation.h"
 #include "ChartPictureFile.h"
@@ -15,6 +18,7 @@
 #include "FollowStatusLine.h"
 #include "LoadClick.h"
 #include "MainFormSetup.h"
+#include "Mycreateprocess.h"
 #include "ProgramFolders.h"
 #include "Regional.h"
 #include "RowLimitEntry.h"
@@ -57,9 +61,10 @@ public:
     // Where SETUP and RaDuvav are; "save to RaDuvav" saves into folders().summaryFolder().
     const ProgramFolders& folders() const { return folders_; }
 
-    // A file given on the command line or dropped on the window: the browser opens its folder
-    // and "ReadFile" reads it. A file that cannot be opened so is reported in the error box.
-    void openFileFromDesktop(const QString& path);
+    // A file given on the command line or dropped on the window (path bytes): the browser opens
+    // its folder and "ReadFile" reads it. A file that cannot be opened so is reported in the
+    // error box.
+    void openFileFromDesktop(const std::string& path);
 
     // The folder dialog of "Select Folder"; tests put their own choice in its place.
     std::function<std::optional<QString>(QWidget*)> chooseFolder;
@@ -159,7 +164,6 @@ private:
     void connectChart();
     // A browser handler: widgets read, the model's command run, widgets written back.
     void browserCommand(void (FolderBrowser::*command)());
-    void launchForEntry(std::optional<std::string> (*launch)(FolderBrowser&));
     void applyTypedLimits(int axis, const std::string& top, const std::string& bottom);
     // What a load asks of the window while it runs.
     LoadClickHooks loadHooks();
@@ -169,6 +173,12 @@ private:
     void showStatus(const QString& text, const QString& whole, Qt::TextElideMode cut);
     // Progress of a load, painted at once.
     void showLoadStatus(const QString& text);
+    // "Edit" and "Open Folder": the program is started and waited for while the window keeps
+    // painting; a close request ends the wait.
+    void launchForEntry(std::optional<std::string> (*launch)(FolderBrowser&, const WhileWaiting&));
+    // A close was asked for while a command pumped events: the window closes now that it has
+    // ended; an error that ended it goes to standard error instead of holding up the close.
+    void closeAfterCommand(std::exception_ptr error);
     void replotChart();
     // The cursors' lines and readout, before each draw.
     void showCursors();
@@ -196,7 +206,12 @@ private:
     QString summaryFolder_;
     QCursor originalCursor_;
     PictureFolderMemory pictureFolders_;
+    // A command pumps events: a consecutive run, or the wait for a launched program. Commands
+    // that would change what it works on wait for its end.
     bool runInProgress_ = false;
+    // The window was asked to close while a command pumped events: the command stops as Escape
+    // stops a run, and the window closes after it.
+    bool closeRequested_ = false;
     bool closed_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "FolderScan.h"
 #include "ListBoxModel.h"
 #include "PlatformPath.h"
 #include "QtText.h"
@@ -51,30 +52,62 @@ void PathItemDelegate::initStyleOption(QStyleOptionViewItem* option,
 }
 
 void ShowPath(QLabel* label, const std::string& path, int room) {
-    const QString text = toQ(path);
+    const QString text = pathToQ(path);
     label->setText(FittedPath(label->fontMetrics(), text, room));
     label->setToolTip(text != label->text() ? text : QString());
 }
 
 void ShowList(QListWidget* widget, const ListBoxModel& model, bool paths) {
     const QSignalBlocker blocker(widget);
-    bool same = widget->count() == model.Count();
-    for (int i = 0; same && i < model.Count(); ++i) {
-        same = widget->item(i)->text() == toQ(model.Item(i));
-    }
-    if (!same) {
-        widget->clear();
-        for (const auto& name : model.Items()) {
-            auto* item = new QListWidgetItem(toQ(name), widget);
-            if (paths) {
-                item->setToolTip(item->text());
+    // The entries are looked at only when they changed since they were last shown: a refresh in
+    // a run through a folder of 100,000 files costs no more than in a small one.
+    static const char* const kShownRevision = "shownRevision";
+    const QVariant shown = widget->property(kShownRevision);
+    if (!shown.isValid() || shown.toULongLong() != model.revision()) {
+        bool same = widget->count() == model.Count();
+        for (int i = 0; same && i < model.Count(); ++i) {
+            same = widget->item(i)->text() == pathToQ(model.Item(i));
+        }
+        if (!same) {
+            widget->clear();
+            for (const auto& name : model.Items()) {
+                auto* item = new QListWidgetItem(pathToQ(name), widget);
+                if (paths) {
+                    item->setToolTip(item->text());
+                }
             }
         }
+        widget->setProperty(kShownRevision, QVariant::fromValue<qulonglong>(model.revision()));
     }
     widget->setCurrentRow(model.ItemIndex());
     if (model.ItemIndex() < 0) {
         widget->clearSelection();
     }
+}
+
+std::string pathFromDialog(const QString& path) {
+    const QStringList levels = path.split(QLatin1Char('/'));
+    std::string bytes;
+    for (qsizetype i = 0; i < levels.size(); ++i) {
+        const QString& level = levels[i];
+        std::string name = pathFromQ(level);
+        if (level.contains(QChar::ReplacementCharacter)) {
+            std::vector<FolderEntry> entries;
+            ReadFolderEntries(bytes.empty() && i > 0 ? "/" : bytes, entries);
+            std::vector<std::string> matches;
+            for (const FolderEntry& entry : entries) {
+                if (QString::fromUtf8(entry.name.data(),
+                                      static_cast<qsizetype>(entry.name.size())) == level) {
+                    matches.push_back(entry.name);
+                }
+            }
+            if (matches.size() == 1) {
+                name = matches.front();
+            }
+        }
+        bytes += (i > 0 ? "/" : "") + name;
+    }
+    return bytes;
 }
 
 }  // namespace trend

@@ -43,4 +43,9 @@ QString FittedReasonAndPath(const QFontMetrics& metrics, const QString& reason, 
 // selection; a list of paths shows them whole in their tool tips.
 void ShowList(QListWidget* widget, const ListBoxModel& model, bool paths = false);
 
+// A folder the folder dialog returned, as path bytes. The dialog reads a name that is not
+// UTF-8 with replacement characters; such a level is looked up among the entries of the folder
+// above it, and takes the bytes of the one entry that reads so.
+std::string pathFromDialog(const QString& path);
+
 }  // namespace trend

@@ -246,7 +246,14 @@ void TrendChart::setTimeLabelPattern(const std::string& pattern) {
     const QCPRange range = plot_->xAxis->range();
     const QString sample = toQ(FormatDateTime(pattern, range.center(), ticker_->regional()));
     const int labelWidth = QFontMetrics(plot_->xAxis->tickLabelFont()).horizontalAdvance(sample);
-    const int axisWidth = std::max(1, plot_->axisRect()->width());
+    // The axis as wide as this draw will make it: the plot's width now, less the value axes'
+    // margins of the last layout. The layout of a draw comes after its ticks, so the axis' own
+    // width would be that of the size before a resize.
+    constexpr int kMarginsBeforeALayout = 100;
+    const QCPAxisRect* area = plot_->axisRect();
+    const int margins = area->outerRect().width() > 0 ? area->outerRect().width() - area->width()
+                                                      : kMarginsBeforeALayout;
+    const int axisWidth = std::max(1, plot_->viewport().width() - margins);
     ticker_->setTickCount(std::max(1, axisWidth / (labelWidth + 12)));
     ticker_->setEndMargin(range.size() * (labelWidth / 2.0 + 2.0) / axisWidth);
 }

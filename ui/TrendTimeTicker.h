@@ -8,7 +8,8 @@
 
 namespace trend {
 
-// Ticks of the time axis, in days, labelled with a date-time pattern of the program's own.
+// Ticks of the time axis, in days (TimeAxisTicks), labelled with a date-time pattern of the
+// program's own.
 class TrendTimeTicker : public QCPAxisTicker {
 public:
     void setPattern(const std::string& pattern) { pattern_ = pattern; }

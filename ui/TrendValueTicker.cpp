@@ -5,8 +5,13 @@
 
 namespace trend {
 
+double TrendValueTicker::getTickStep(const QCPRange& range) {
+    step_ = QCPAxisTicker::getTickStep(range);
+    return step_;
+}
+
 QString TrendValueTicker::getTickLabel(double tick, const QLocale&, QChar, int) {
-    return toQ(FormatFloat(format_, tick, regional_));
+    return toQ(AxisTickText(format_, tick, step_, regional_));
 }
 
 }  // namespace trend

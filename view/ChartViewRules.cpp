@@ -66,6 +66,9 @@ void FitAutomaticAxes(TrendViewState& state) {
 }
 
 std::string BottomAxisLabelPattern(const AxisModel& axis) {
+    if (axis.Maximum - axis.Minimum > kDaysInAYear) {
+        return "yyyy/mm/dd";  // a tick's day and month would not tell one year from the next
+    }
     const double k = std::trunc((axis.Maximum - axis.Minimum) * 1440.0 + 1.0);
     if (k > 60) {
         return k >= 2880 ? "mm/dd hh:nn" : "hh:nn'm'";

@@ -23,7 +23,9 @@ void ApplyTimePreset(TrendViewState& state);
 // chart shows.
 void FitAutomaticAxes(TrendViewState& state);
 
-// Label pattern of the time axis for the window on view.
+// Label pattern of the time axis for the window on view: by its width in minutes, and with the
+// year once the window spans more than kDaysInAYear.
+inline constexpr double kDaysInAYear = 365.0;
 std::string BottomAxisLabelPattern(const AxisModel& bottomAxis);
 
 // Texts at the two ends of the time axis: the ends of the time window.

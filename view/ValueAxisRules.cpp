@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <utility>
 
 #include "ChartViewRules.h"
 #include "NumberText.h"
@@ -131,6 +133,14 @@ void ApplyTypedLimits(TrendViewState& state, int tag, const std::string& upperTe
                       const std::string& lowerText, const RegionalSettings& regional) {
     const double lower = limitValue(lowerText, regional);
     const double upper = limitValue(upperText, regional);
+    for (const auto& [value, text] : {std::pair{lower, &lowerText}, std::pair{upper, &upperText}}) {
+        if (std::fabs(value) > AxisModel::kLargestValue) {
+            throw std::out_of_range(
+                "'" + *text + "' lies beyond what the chart can show: " + "an axis runs from " +
+                FloatToStr(-AxisModel::kLargestValue, regional) + " to " +
+                FloatToStr(AxisModel::kLargestValue, regional) + " at most");
+        }
+    }
     ValueAxis(state, tag).SetMinMax(lower, upper);
     VScaleIndex(state, tag) = -1;
 }
@@ -140,6 +150,10 @@ bool LimitEditAccepts(char32_t key) {
 }
 
 void ScrollValueWindow(TrendViewState& state) {
+    if (state.FValuePerStep == 0.0 || !std::isfinite(state.FValuePerStep) ||
+        !std::isfinite(state.FValueTop)) {
+        return;  // no value step: before a load, or after a file without value columns
+    }
     const double p = state.valueScroll.Position();
     const double s = state.valueScroll.PageSize();
     const double top = state.FValueTop - state.FValuePerStep * p;

@@ -39,7 +39,8 @@ DisplayedRange DisplayedIndexes(const TrendDataSet& data, const AxisModel& timeA
 void CenterValueAxis(TrendViewState& state, int tag);
 
 // "Apply": the typed limits, lower text first. A text that is no number raises
-// ConversionError; the axis and the selection then stay as they were.
+// ConversionError, a number beyond what the chart can show (AxisModel::kLargestValue)
+// std::out_of_range naming it; the axis and the selection then stay as they were.
 void ApplyTypedLimits(TrendViewState& state, int tag, const std::string& upperText,
                       const std::string& lowerText, const RegionalSettings& regional);
 
@@ -47,6 +48,8 @@ void ApplyTypedLimits(TrendViewState& state, int tag, const std::string& upperTe
 bool LimitEditAccepts(char32_t key);
 
 // The vertical scroll bar moved: the left axis window from the bar's position and page.
+// Nothing happens while there is no value step (before a load, or after a file without value
+// columns).
 void ScrollValueWindow(TrendViewState& state);
 
 // "GetMaxMin": a rounded range around all values of the clicked series, proposed in the

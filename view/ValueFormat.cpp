@@ -50,4 +50,27 @@ std::string FormatFloat(const std::string& pattern, double value,
     return text;
 }
 
+std::string AxisTickText(const std::string& pattern, double value, double step,
+                         const RegionalSettings& regional) {
+    std::string fixed = FormatFloat(pattern, value, regional);
+    if (fixed.size() <= kLongestTickText || !std::isfinite(value)) {
+        return fixed;
+    }
+    if (value == 0.0) {
+        return "0";
+    }
+    const auto decade = [](double x) {
+        return static_cast<int>(std::floor(std::log10(std::fabs(x))));
+    };
+    const int digits =
+        step > 0.0 && std::isfinite(step) ? std::clamp(decade(value) - decade(step), 0, 14) : 6;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*E", digits, value);
+    std::string text(buffer);
+    if (const size_t point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, 1, regional.decimalSeparator);
+    }
+    return text;
+}
+
 }  // namespace trend

@@ -1,5 +1,6 @@
 #include "ExternalViewer.h"
 
+#include "MessageText.h"
 #include "Mycreateprocess.h"
 #include "PlatformPath.h"
 
@@ -24,15 +25,15 @@ void closeChild() {
 }
 
 std::optional<std::string> launch(const std::optional<std::string>& commandLine,
-                                  const std::string& what) {
+                                  const std::string& what, const WhileWaiting& whileWaiting) {
     if (commandLine) {
-        RunAndWait(*commandLine);
+        RunAndWait(*commandLine, whileWaiting);
     }
     closeChild();
     if (!commandLine || !lastStartFailure) {
         return std::nullopt;
     }
-    return what + " could not be started: " + lastStartFailure->program + ": " +
+    return what + " could not be started: " + EscapedText(lastStartFailure->program) + ": " +
            lastStartFailure->reason;
 }
 
@@ -54,19 +55,21 @@ std::optional<std::string> FileBrowserCommandLine(FolderBrowser& browser) {
     return "explorer.exe \"" + *path + "\"";
 }
 
-std::optional<std::string> OpenInTextEditor(FolderBrowser& browser) {
+std::optional<std::string> OpenInTextEditor(FolderBrowser& browser,
+                                            const WhileWaiting& whileWaiting) {
     const std::optional<std::string> commandLine = EditorCommandLine(browser);
-    std::string what = "No text editor";
+    std::string what = "The text editor";
     if (commandLine && TextEditorProgram() == "xdg-open") {
         what +=
             " (none of gnome-text-editor, gedit, kate, kwrite, mousepad, xed and pluma was "
             "found; xdg-open was tried instead)";
     }
-    return launch(commandLine, what);
+    return launch(commandLine, what, whileWaiting);
 }
 
-std::optional<std::string> OpenInFileBrowser(FolderBrowser& browser) {
-    return launch(FileBrowserCommandLine(browser), "No file browser (xdg-open)");
+std::optional<std::string> OpenInFileBrowser(FolderBrowser& browser,
+                                             const WhileWaiting& whileWaiting) {
+    return launch(FileBrowserCommandLine(browser), "The file browser (xdg-open)", whileWaiting);
 }
 
 }  // namespace trend

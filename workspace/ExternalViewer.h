@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FolderBrowser.h"
+#include "Mycreateprocess.h"
 
 namespace trend {
 
@@ -17,10 +18,12 @@ std::optional<std::string> EditorCommandLine(FolderBrowser& browser);
 // nullopt when nothing is selected.
 std::optional<std::string> FileBrowserCommandLine(FolderBrowser& browser);
 
-// The commands themselves: start the program with RunAndWait and wait until it has ended,
-// then let go of the child process. When the program could not be started, the message for
-// the user: what was tried and why it failed.
-std::optional<std::string> OpenInTextEditor(FolderBrowser& browser);
-std::optional<std::string> OpenInFileBrowser(FolderBrowser& browser);
+// The commands themselves: start the program with RunAndWait and wait until it has ended (or
+// whileWaiting gives up), then let go of the child process. When the program could not be
+// started, the message for the user: what was tried and why it failed.
+std::optional<std::string> OpenInTextEditor(FolderBrowser& browser,
+                                            const WhileWaiting& whileWaiting = {});
+std::optional<std::string> OpenInFileBrowser(FolderBrowser& browser,
+                                             const WhileWaiting& whileWaiting = {});
 
 }  // namespace trend

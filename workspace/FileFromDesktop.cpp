@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FolderScan.h"
+#include "MessageText.h"
 #include "NameOrder.h"
 #include "PlatformPath.h"
 
@@ -46,11 +47,12 @@ std::optional<std::string> OpenFileFromDesktop(FolderBrowser& browser, std::stri
     std::error_code error;
     const fs::path file = fs::absolute(fs::path(path), error).lexically_normal();
     const fs::file_status status = fs::status(file, error);
+    const std::string shown = EscapedText(path);
     if (!fs::exists(status)) {
-        return std::string(path) + ": no such file";
+        return shown + ": no such file";
     }
     if (!fs::is_regular_file(status)) {
-        return std::string(path) + " is not a file";
+        return shown + " is not a file";
     }
     const std::string folder = file.parent_path().string();
     const std::string name = file.filename().string();
@@ -67,7 +69,7 @@ std::optional<std::string> OpenFileFromDesktop(FolderBrowser& browser, std::stri
         }
     }
     if (position < 0) {
-        return std::string(path) + ": the browser lists only trend files, whose names contain \"" +
+        return shown + ": the browser lists only trend files, whose names contain \"" +
                browser.FTrendFileMark + "\"";
     }
 

@@ -5,6 +5,7 @@
 #include "NameOrder.h"
 #include "PlatformPath.h"
 #include "SummaryWriter.h"
+#include "TextCodec.h"
 #include "TrendErrors.h"
 
 namespace trend {

@@ -56,9 +56,11 @@ std::optional<std::string> ListBoxModel::Selected() const {
 void ListBoxModel::Clear() {
     items_.clear();
     itemIndex_ = -1;
+    revision_.bump();
 }
 
 int ListBoxModel::Add(std::string name) {
+    revision_.bump();
     if (!sorted_) {
         items_.push_back(std::move(name));
         return Count() - 1;
@@ -81,11 +83,13 @@ void ListBoxModel::Assign(std::vector<std::string> names) {
         SortNamesIgnoringCase(names);
     }
     items_ = std::move(names);
+    revision_.bump();
 }
 
 void ListBoxModel::Delete(int index) {
     checkIndex(index, "delete");
     items_.erase(items_.begin() + index);
+    revision_.bump();
     if (itemIndex_ == index) {
         itemIndex_ = -1;
     } else if (itemIndex_ > index) {
@@ -97,6 +101,7 @@ void ListBoxModel::setItem(int index, std::string name) {
     checkIndex(index, "replace");
     if (!sorted_) {
         items_[static_cast<size_t>(index)] = std::move(name);
+        revision_.bump();
         return;
     }
     const bool selected = itemIndex_ == index;

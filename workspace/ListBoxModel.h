@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ContentRevision.h"
+
 namespace trend {
 
 // The entries and the selection of a list box. A sorted list keeps its entries in alphabetical
@@ -45,12 +47,16 @@ public:
     // Position of the entry spelled exactly as name, else as IndexOf (PositionOfName).
     int PositionOf(std::string_view name) const;
 
+    // Changes with every change of the entries (not of the selection).
+    uint64_t revision() const { return revision_.value(); }
+
 private:
     void checkIndex(int index, const char* operation) const;
     std::string name_;
     std::vector<std::string> items_;
     int itemIndex_ = -1;
     bool sorted_ = false;
+    ContentRevision revision_;
 };
 
 }  // namespace trend

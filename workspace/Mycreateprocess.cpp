@@ -144,7 +144,33 @@ void ReportLastError(const char* label) {
 
 std::optional<StartFailure> lastStartFailure;
 
-int RunAndWait(const std::string& commandLine) {
+namespace {
+
+// Waits for the child, giving the caller a turn every few milliseconds; 0 when the caller gave
+// up the wait.
+pid_t waitForChild(pid_t pid, int& status, const WhileWaiting& whileWaiting) {
+    if (!whileWaiting) {
+        pid_t waited = 0;
+        do {
+            waited = ::waitpid(pid, &status, 0);
+        } while (waited < 0 && errno == EINTR);
+        return waited;
+    }
+    for (;;) {
+        const pid_t waited = ::waitpid(pid, &status, WNOHANG);
+        if (waited != 0 && !(waited < 0 && errno == EINTR)) {
+            return waited;
+        }
+        if (!whileWaiting()) {
+            return 0;
+        }
+        ::usleep(15000);
+    }
+}
+
+}  // namespace
+
+int RunAndWait(const std::string& commandLine, const WhileWaiting& whileWaiting) {
     lastStartFailure.reset();
     std::vector<std::string> arguments = LaunchArguments(commandLine);
     if (arguments.empty()) {
@@ -172,10 +198,12 @@ int RunAndWait(const std::string& commandLine) {
     std::fflush(stdout);
 
     int status = 0;
-    pid_t waited = 0;
-    do {
-        waited = ::waitpid(pid, &status, 0);
-    } while (waited < 0 && errno == EINTR);
+    const pid_t waited = waitForChild(pid, status, whileWaiting);
+    if (waited == 0) {
+        std::printf("wait result=WAIT_ABANDONED\n");
+        std::fflush(stdout);
+        return -1;
+    }
     if (waited < 0) {
         ReportLastError("wait result=WAIT_FAILED");
         return -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +19,15 @@ namespace trend {
 // started it closes it.
 extern std::optional<int> childProcess;
 
+// What the caller does while RunAndWait waits, called every few milliseconds until the child
+// has ended (a window paints meanwhile); false gives up the wait, which then ends as
+// "wait result=WAIT_ABANDONED" with -1 and leaves the child running on its own.
+using WhileWaiting = std::function<bool()>;
+
 // Starts the command line, waits until the child has ended and returns its exit code, or -1
-// when a step failed. A child ended by signal s counts as exit code 128 + s.
-int RunAndWait(const std::string& commandLine);
+// when a step failed. A child ended by signal s counts as exit code 128 + s. Without
+// whileWaiting the calling thread waits in the system, taking nothing else meanwhile.
+int RunAndWait(const std::string& commandLine, const WhileWaiting& whileWaiting = {});
 
 // Why the last RunAndWait could not start its child: the program it tried and the system's
 // reason; nullopt when the child was started.

@@ -91,7 +91,15 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     if (a == b) {
         return true;
     }
-    return CaseFolded(a) == CaseFolded(b);
+    // Folded as they are read, so that a search through a long list allocates nothing.
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (foldCase(NextCodePoint(a, i)) != foldCase(NextCodePoint(b, j))) {
+            return false;
+        }
+    }
+    return i == a.size() && j == b.size();
 }
 
 void SortNamesIgnoringCase(std::vector<std::string>& names) {

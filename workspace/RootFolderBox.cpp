@@ -18,7 +18,7 @@ bool RootFolderBox::AddIfAbsent(std::string_view text) {
     if (IndexOf(text) >= 0) {
         return false;
     }
-    Items.emplace_back(text);
+    Items.push_back(text);
     return true;
 }
 
@@ -42,7 +42,7 @@ void RootFolderBox::deleteSelectedEntry() {
                              " is outside the root folder history, which holds " +
                              std::to_string(Items.size()) + " entries");
     }
-    Items.erase(Items.begin() + ItemIndex);
+    Items.erase(static_cast<size_t>(ItemIndex));
     ItemIndex = -1;
 }
 

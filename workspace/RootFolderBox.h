@@ -2,18 +2,19 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "StringListFile.h"
+#include "CompactStringList.h"
+#include "SetupFileText.h"
 
 namespace trend {
 
 // The root-folder box rootBox: the data root as typed, picked or restored, and the history
 // of data roots. Entries are compared with the box's exact-match search, which ignores case.
+// Texts are path bytes.
 class RootFolderBox {
 public:
     std::string Text;
-    std::vector<std::string> Items;
+    CompactStringList Items;
     int ItemIndex = -1;  // the selected entry of the list; -1 for none
     // The encoding the history file was read in, and is written back in.
     TextFileEncoding HistoryEncoding = TextFileEncoding::Ansi;

@@ -3,15 +3,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "RootFolderBox.h"
 
 namespace trend {
 
-// What closing the window reports: the settings file's write error, if any. The window shows
-// it and closes all the same.
+// What closing the window reports: why a file was not written, one message a file. The window
+// shows them and closes all the same.
 struct SaveOnCloseResult {
-    std::optional<std::string> settingsError;
+    std::vector<std::string> problems;
     bool historyWritten = false;
 };
 
@@ -32,20 +33,32 @@ public:
     const std::string& historyFile() const { return historyFile_; }
     const std::string& settingsFile() const { return settingsFile_; }
 
-    // Replaces the history with the lines of the history file; a file that cannot be read
-    // leaves it as it is.
-    void LoadFolderHistory(RootFolderBox& box) const;
+    // Replaces the history with the lines of the history file. A file that is there but is no
+    // regular file or cannot be read leaves the history as it is, and is left as it is at
+    // close; the message names it.
+    std::optional<std::string> LoadFolderHistory(RootFolderBox& box);
     // The text of the box := the last data root, empty when the file, section or key is missing.
-    void ReadSettings(RootFolderBox& box) const;
-    // Writes the text as the last data root, then the history. A settings file that cannot be
-    // written is reported in the result, and the history is written all the same; a history
-    // file that cannot be written is ignored.
+    // A file that is no regular file or cannot be read gives the empty text, is left as it is
+    // at close, and the message names it.
+    std::optional<std::string> ReadSettings(RootFolderBox& box);
+    // Writes the text as the last data root, then the history, each where it may be written: a
+    // file the user cannot write, or one that is no regular file, is not replaced, and the
+    // result says so; the other file is written all the same.
     SaveOnCloseResult saveOnClose(const RootFolderBox& box) const;
+    // The messages of LoadFolderHistory and ReadSettings so far, for a window to show once it
+    // is up.
+    const std::vector<std::string>& problemsAtStart() const { return problemsAtStart_; }
 
 private:
+    std::string startsWithoutIt(const std::string& problem);
+
     std::string setupFolder_;
     std::string historyFile_;
     std::string settingsFile_;
+    // Files that could not be read at start-up: writing them would lose what they hold.
+    bool historyUnread_ = false;
+    bool settingsUnread_ = false;
+    std::vector<std::string> problemsAtStart_;
 };
 
 }  // namespace trend

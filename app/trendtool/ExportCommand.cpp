@@ -29,9 +29,10 @@ const char* const kExportUsage =
 
 namespace {
 
+// The reason alone: the writer of the output names the path.
 void writeAll(std::FILE* out, const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
-        throw trend::WriteError(std::string("cannot write the output: ") + std::strerror(errno));
+        throw trend::WriteError(std::strerror(errno));
     }
 }
 
@@ -92,13 +93,18 @@ int RunExport(const std::vector<std::string>& args) {
             return kExitLoadFailed;
         }
     }
-    try {
-        if (const auto& path = output) {
-            trend::WriteThroughTemporaryFile(
-                *path, [&](std::FILE* out) { writeOutput(out, format, state.data, codec); });
-        } else {
+    if (!output) {
+        try {
             writeOutput(stdout, format, state.data, codec);
+        } catch (const trend::WriteError&) {
+            ReportStandardOutputFailure(errno);
+            return kExitLoadFailed;
         }
+        return kExitOk;
+    }
+    try {
+        trend::WriteThroughTemporaryFile(
+            *output, [&](std::FILE* out) { writeOutput(out, format, state.data, codec); });
     } catch (const std::exception& error) {
         PrintError(error.what());
         return kExitLoadFailed;

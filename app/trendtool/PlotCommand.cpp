@@ -161,11 +161,11 @@ int RunPlot(const std::vector<std::string>& args) {
         trend::WriteThroughTemporaryFile(*path, [&](std::FILE* out) {
             if (std::fwrite(picture.data(), 1, picture.size(), out) != picture.size() ||
                 std::fflush(out) != 0) {
-                throw trend::WriteError("cannot write " + *path + ": " + std::strerror(errno));
+                throw trend::WriteError(std::strerror(errno));  // the writer names the path
             }
         });
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "trendtool: %s\n", error.what());
+        PrintError(error.what());
         return kExitLoadFailed;
     }
     return kExitOk;

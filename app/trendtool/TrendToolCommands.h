@@ -22,6 +22,10 @@ struct Command {
 // escaped so that they cannot reach the terminal as control characters.
 void PrintError(const std::string& message);
 
+// A write to standard output failed: says so once, with the system's reason (errno), so that the
+// check of standard output at the end does not say it again.
+void ReportStandardOutputFailure(int error);
+
 // The commands, in the order --help lists them.
 const std::vector<Command>& Commands();
 

@@ -1,4 +1,6 @@
 // trendtool: the trend engine on the command line.
+#include <signal.h>
+
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AtomicFile.h"
 #include "MessageText.h"
 #include "ToolOptions.h"
 #include "TrendToolCommands.h"
@@ -32,6 +35,42 @@ const std::vector<Command>& Commands() {
 
 void PrintError(const std::string& message) {
     std::fprintf(stderr, "trendtool: %s\n", trend::EscapedText(message).c_str());
+}
+
+namespace {
+
+bool standardOutputFailureReported = false;
+
+// SIGINT, SIGTERM and SIGHUP end the tool as they would, but first remove the temporary file
+// of an output being written: the target stays as it was, and nothing is left beside it.
+extern "C" void endOnSignal(int signal) {
+    trend::RemoveTemporaryFileOnSignal();
+    // The default action was restored on entry (SA_RESETHAND); the signal, blocked while this
+    // runs, ends the process once it returns, as if no handler had been there.
+    ::raise(signal);
+}
+
+void removeTemporaryFileOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = endOnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction before {};
+        // A signal ignored by whoever started the tool (nohup) stays ignored.
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) {
+            continue;
+        }
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+}  // namespace
+
+void ReportStandardOutputFailure(int error) {
+    PrintError(std::string("cannot write to standard output: ") +
+               (error != 0 ? std::strerror(error) : "a write failed"));
+    standardOutputFailureReported = true;
 }
 
 namespace {
@@ -95,8 +134,9 @@ int checkStandardOutput(int status) {
         if (errno == EPIPE) {
             return status;
         }
-        PrintError(std::string("cannot write to standard output: ") +
-                   (errno != 0 ? std::strerror(errno) : "a write failed"));
+        if (!standardOutputFailureReported) {
+            ReportStandardOutputFailure(errno);
+        }
         return status == kExitOk ? kExitLoadFailed : status;
     }
     return status;
@@ -108,6 +148,7 @@ int checkStandardOutput(int status) {
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     using namespace trendtool;
+    removeTemporaryFileOnSignals();
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         printHelp();
         return checkStandardOutput(argc < 2 ? kExitUsage : kExitOk);

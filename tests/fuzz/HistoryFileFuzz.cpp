@@ -1,5 +1,5 @@
 // The folder history file: any bytes decode, and the lines decoded from them encode and decode
-// to the same lines again.
+// to the same lines again, in the encoding they were read in and in every other.
 #include <cstdint>
 #include <string_view>
 
@@ -7,11 +7,14 @@
 #include "StringListFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    for (const trend::TextCodec& codec : {trend::TextCodec::utf8(), trend::TextCodec::latin1()}) {
-        const trend::StringListText text = trend::DecodeStringList(bytes, codec);
-        const std::string encoded = trend::EncodeStringList(text.lines, text.encoding, codec);
-        if (trend::DecodeStringList(encoded, codec).lines != text.lines) {
+    const trend::StringListText text =
+        trend::DecodeStringList(std::string(reinterpret_cast<const char*>(data), size));
+    for (const trend::TextFileEncoding encoding :
+         {text.encoding, trend::TextFileEncoding::Ansi, trend::TextFileEncoding::Utf8,
+          trend::TextFileEncoding::Utf16LE, trend::TextFileEncoding::Utf16BE}) {
+        const trend::StringListText again =
+            trend::DecodeStringList(trend::EncodeStringList(text.lines, encoding));
+        if (again.lines != text.lines) {
             trendfuzz::Fail("the history lines change when written and read again");
         }
     }

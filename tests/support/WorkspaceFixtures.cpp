@@ -1,6 +1,10 @@
 #include "WorkspaceFixtures.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -89,6 +93,58 @@ std::string readFile(const std::string& path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+namespace {
+
+int runInChild(const std::function<bool()>& setUp, const std::function<int()>& body) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(setUp() ? body() : kConditionUnavailable);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Bytes of address space the process holds now.
+size_t addressSpaceInUse() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            return std::stoull(line.substr(7)) * 1024;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunWithFolderReadOnly(const std::string& folder, const std::function<int()>& body) {
+    return runInChild(
+        [&] {
+            return ::unshare(CLONE_NEWNS) == 0 &&
+                   ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                   ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                           nullptr) == 0;
+        },
+        body);
+}
+
+int RunUnderMemoryLimit(size_t extraBytes, const std::function<int()>& body) {
+    return runInChild(
+        [&] {
+            const size_t inUse = addressSpaceInUse();
+            const rlimit limit{inUse + extraBytes, inUse + extraBytes};
+            return inUse > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
+        },
+        body);
 }
 
 }  // namespace trendtest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,5 +46,15 @@ private:
 };
 
 std::string readFile(const std::string& path);
+
+// Exit status of a child that could not set up the condition it was asked for; the test skips.
+inline constexpr int kConditionUnavailable = 77;
+
+// Runs body in a child process and returns its exit status. The child first makes folder
+// read-only for itself alone, through a read-only bind mount in a mount namespace of its own,
+// so that even root cannot write there (permission bits would not stop root).
+int RunWithFolderReadOnly(const std::string& folder, const std::function<int()>& body);
+// The same with the child's address space limited to extraBytes beyond what it holds now.
+int RunUnderMemoryLimit(size_t extraBytes, const std::function<int()>& body);
 
 }  // namespace trendtest

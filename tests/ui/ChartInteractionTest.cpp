@@ -43,13 +43,13 @@ struct Place {
         fs::create_directories(folder.path() + "/program");
         programFile = QString::fromStdString(folder.path() + "/program/TrendViewer");
     }
-    QString trendFile(const std::string& fixture) const {
+    std::string trendFile(const std::string& fixture) const {
         const std::string day = folder.path() + "/root/DEV/2021-03-15";
         fs::create_directories(day);
         const std::string path = day + "/DEV_Trend_" + fixture;
         fs::copy_file(fs::path(trendtest::fixtureFolder()) / fixture, path,
                       fs::copy_options::overwrite_existing);
-        return QString::fromStdString(path);
+        return path;
     }
 };
 

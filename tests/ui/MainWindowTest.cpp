@@ -369,7 +369,7 @@ private slots:
                 QVERIFY(drop.isAccepted());
                 QTRY_COMPARE(f.Chart1->Label4()->text(), QStringLiteral("3"));
             } else {
-                form.openFileFromDesktop(file);
+                form.openFileFromDesktop(file.toStdString());
             }
             QCOMPARE(f.Chart1->Label4()->text(), QStringLiteral("3"));
             QCOMPARE(f.Label9->text(), QStringLiteral(" 2021/03/15 08:17:00.000"));
@@ -388,7 +388,7 @@ private slots:
         Workplace place;
         TForm1 form(place.programFile);
         const QString missing = QString::fromStdString(place.root + "/PLUG-1/gone_Trend.csv");
-        form.openFileFromDesktop(missing);
+        form.openFileFromDesktop(missing.toStdString());
         QCOMPARE(errors_.size(), 1);
         QVERIFY(errors_[0].startsWith(missing));
         QVERIFY(form.form().Chart1->Label4()->text().isEmpty());
@@ -709,7 +709,7 @@ private slots:
         // The device's last file, three rows from 08:15 to 08:17: no file comes after it yet.
         place.copy("three_columns.csv", "PLUG-1/2021-03-18/PLUG-1_Trend_z.csv");
         const std::string file = place.root + "/PLUG-1/2021-03-18/PLUG-1_Trend_z.csv";
-        form.openFileFromDesktop(QString::fromStdString(file));
+        form.openFileFromDesktop(file);
         QCOMPARE(f.Chart1->Label4()->text(), QStringLiteral("3"));
         auto* follow = form.findChild<QCheckBox*>(QStringLiteral("FollowBox"));
         QVERIFY(follow != nullptr);
@@ -774,7 +774,7 @@ private slots:
         const std::string folder = "PLUG-1/2021-03-18 recorded by the plant's second recorder";
         place.copy("three_columns.csv", folder + "/PLUG-1_Trend_z.csv");
         const std::string file = place.root + "/" + folder + "/PLUG-1_Trend_z.csv";
-        form.openFileFromDesktop(QString::fromStdString(file));
+        form.openFileFromDesktop(file);
         form.followTick();
         QCOMPARE(f.Label6->text(), escape);
         QVERIFY(form.following());
@@ -807,7 +807,7 @@ private slots:
         QVERIFY(shownAtDesignSize(form));
         place.copy("three_columns.csv", "PLUG-1/2021-03-18/PLUG-1_Trend_z.csv");
         const std::string file = place.root + "/PLUG-1/2021-03-18/PLUG-1_Trend_z.csv";
-        form.openFileFromDesktop(QString::fromStdString(file));
+        form.openFileFromDesktop(file);
         form.setFollowing(true);
         QString countWhileOpen;
         form.confirmSave = [&](QWidget* owner, const QString&) {

@@ -162,19 +162,49 @@ def close_window(d, window):
     d.flush()
 
 
-def start_viewer(viewer, work, root=None, env=None, args=(), stderr=None):
+def program_folder(viewer, work, root=None):
     """Copies the viewer into a program folder of its own below work, with a settings file
-    whose last data root is root, and starts it with args (stderr: a file for its standard
-    error). Returns the process and the program folder."""
+    whose last data root is root (text or bytes). Returns the folder."""
     program = os.path.join(work, "program")
     os.makedirs(os.path.join(program, "SETUP"), exist_ok=True)
-    copy = os.path.join(program, "TrendViewer")
-    shutil.copy(viewer, copy)
+    shutil.copy(viewer, os.path.join(program, "TrendViewer"))
     if root is not None:
         with open(os.path.join(program, "SETUP", "TrendViewer.ini"), "wb") as out:
             out.write(b"[SETUP]\r\nLASTPOSITION=" + os.fsencode(root) + b"\r\n")
-    child = subprocess.Popen([copy, *args], cwd=program, env=env, stderr=stderr)
-    return child, program
+    return program
+
+
+def run_viewer(program, args=(), env=None, stderr=None):
+    """Starts the viewer of a program folder with arguments (text or bytes)."""
+    return subprocess.Popen([os.path.join(program, "TrendViewer"), *args], cwd=program, env=env,
+                            stderr=stderr)
+
+
+def start_viewer(viewer, work, root=None, env=None, args=(), stderr=None):
+    """program_folder, then run_viewer. Returns the process and the program folder."""
+    program = program_folder(viewer, work, root)
+    return run_viewer(program, args, env, stderr), program
+
+
+def viewer_windows(d, pid):
+    """The viewable top-level windows of a process."""
+    found = []
+    for w in d.screen().root.query_tree().children:
+        try:
+            if w.get_attributes().map_state == X.IsViewable and window_pid(d, w) == pid:
+                found.append(w)
+        except Exception:
+            pass
+    return found
+
+
+def wait_for_exit(child, timeout):
+    """True when the process ended within timeout seconds."""
+    try:
+        child.wait(timeout=timeout)
+        return True
+    except subprocess.TimeoutExpired:
+        return False
 
 
 # The chart's plot inside the window: the chart region between the browser (220), the value

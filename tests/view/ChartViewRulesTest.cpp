@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "ChartViewRules.h"
 #include "Mydatetimeunit.h"
 #include "PointInspection.h"
+#include "TimeAxisTicks.h"
 #include "ValueAxisRules.h"
 #include "ViewHarness.h"
 
@@ -58,6 +62,54 @@ TEST(BottomAxisLabels, PatternFollowsTheWindowWidth) {
     EXPECT_EQ(BottomAxisLabelPattern(axis), "mm/dd hh:nn") << "k = 2880";
     axis.SetMinMax(0, 59.5 / 1440);
     EXPECT_EQ(BottomAxisLabelPattern(axis), "hh:nn:ss");
+    axis.SetMinMax(0, 365.0);
+    EXPECT_EQ(BottomAxisLabelPattern(axis), "mm/dd hh:nn") << "a year: its dates differ";
+    axis.SetMinMax(0, 365.5);
+    EXPECT_EQ(BottomAxisLabelPattern(axis), "yyyy/mm/dd") << "more than a year: with the year";
+}
+
+// The ticks of the time axis: at steps a reader expects, never closer than the room a label
+// takes (range / count), inside the margins; over more than a year at the first of a month, so
+// that with the year in the label no two read the same.
+TEST(TimeAxisTicks, StepsAReaderExpectsNeverCloserThanALabel) {
+    const double start = ParseDateTimeText("2015/03/17 10:20:00");
+    const struct {
+        const char* name;
+        double days;
+        int count;
+        double step;  // days between ticks; 0 for calendar months
+    } cases[] = {
+        {"ten minutes, six ticks", 10.0 / 1440, 6, 2.0 / 1440},
+        {"a day, eight ticks", 1.0, 8, 0.125},
+        {"a month, five ticks", 30.0, 5, 7.0},
+        {"ten years, six ticks", 3652.5, 6, 0},
+        {"ten years, forty ticks", 3652.5, 40, 0},
+        {"a century, three ticks", 36525.0, 3, 0},
+    };
+    for (const auto& c : cases) {
+        const double margin = c.days / 100;
+        const std::vector<double> ticks = TimeAxisTicks(start, start + c.days, c.count, margin);
+        ASSERT_GE(ticks.size(), 2u) << c.name;
+        EXPECT_LE(ticks.size(), static_cast<size_t>(c.count) + 1) << c.name;
+        EXPECT_GE(ticks.front(), start + margin) << c.name;
+        EXPECT_LE(ticks.back(), start + c.days - margin) << c.name;
+        std::set<std::string> labels;
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            if (i > 0) {
+                EXPECT_GE(ticks[i] - ticks[i - 1], c.days / c.count - 1e-9) << c.name;
+                if (c.step > 0) {
+                    EXPECT_NEAR(ticks[i] - ticks[i - 1], c.step, 1e-9) << c.name;
+                }
+            }
+            if (c.step == 0) {
+                EXPECT_EQ(DecodeDateTime(ticks[i]).day, 1) << c.name << " the first of a month";
+                EXPECT_EQ(ticks[i], std::floor(ticks[i])) << c.name << " at midnight";
+            }
+            labels.insert(FormatDateTime(
+                BottomAxisLabelPattern(AxisModel{false, start, start + c.days}), ticks[i]));
+        }
+        EXPECT_EQ(labels.size(), ticks.size()) << c.name << ": two ticks read the same";
+    }
 }
 
 TEST(WindowEndLabels, ShowMonthDayAndTime) {

@@ -150,6 +150,79 @@ TEST(TypedLimits, TextThatIsNoNumberChangesNothingAndTheLowerIsReportedFirst) {
     }
 }
 
+// The chart draws no range whose ends reach 1e250: such limits are refused, by name, and the
+// axis stays as it was.
+TEST(TypedLimits, LimitsBeyondWhatTheChartShowsAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {{"1E300", "0.001"}, {"5", "-1E251"}};
+    for (const auto& [upper, lower] : cases) {
+        TrendViewState state;
+        state.leftVScaleIndex = 2;
+        try {
+            ApplyTypedLimits(state, 0, upper, lower, RegionalSettings::cLocale());
+            ADD_FAILURE() << upper << " / " << lower;
+        } catch (const std::out_of_range& error) {
+            const std::string beyond = std::string(upper) == "1E300" ? upper : lower;
+            EXPECT_EQ(std::string(error.what()).rfind("'" + beyond + "' lies beyond", 0), 0u)
+                << error.what();
+        }
+        EXPECT_EQ(state.leftAxis.Minimum, -5.0);
+        EXPECT_EQ(state.leftAxis.Maximum, 105.0);
+        EXPECT_EQ(state.leftVScaleIndex, 2);
+    }
+    TrendViewState state;
+    ApplyTypedLimits(state, 0, "4.9E249", "-4.9E249", RegionalSettings::cLocale());
+    EXPECT_EQ(state.leftAxis.Maximum, 4.9e249) << "the largest value still goes";
+}
+
+// Values beyond the chart's range: the axis is clamped to what the chart can show, so that a
+// series of ordinary values beside a 1e300 spike stays in the axis' range.
+TEST(AutomaticAxes, RangeBeyondTheChartIsClampedSoOtherSeriesStayOnView) {
+    TrendViewState state = withSeries({{-1e6, -1e6, -1e6}, {1.0, 1e300, 2.0}});
+    state.leftVScaleIndex = kVScaleAuto;
+    ApplyValuePreset(state, 0);
+    EXPECT_EQ(state.leftAxis.Minimum, -1e6);
+    EXPECT_EQ(state.leftAxis.Maximum, AxisModel::kLargestValue);
+    EXPECT_LT(state.leftAxis.width(), 1e250) << "narrower than the chart's limit";
+
+    // "50": a window around the middle, as narrow as numbers that large can be told apart.
+    state.leftVScaleIndex = 1;
+    CenterValueAxis(state, 0);
+    EXPECT_GT(state.leftAxis.Maximum, state.leftAxis.Minimum);
+    EXPECT_LT(state.leftAxis.width(), 1e-10 * AxisModel::kLargestValue);
+    EXPECT_EQ(state.leftAxis.valueFormat, "000.0");
+}
+
+TEST(AxisRange, EveryRangeSetIsOneTheChartCanDraw) {
+    const struct {
+        const char* name;
+        double low, high;
+        double minimum, maximum;
+    } cases[] = {
+        {"in order", 1.0, 2.0, 1.0, 2.0},
+        {"swapped", 2.0, 1.0, 1.0, 2.0},
+        {"zero width widened", 5.0, 5.0, 5.0, 5.0 + 1e-10},
+        {"zero width at a large value widened by a trillionth", 1e15, 1e15, 1e15, 1e15 + 1e3},
+        {"both ends clamped", -1e300, 1e300, -AxisModel::kLargestValue, AxisModel::kLargestValue},
+        {"infinity clamped", 0.0, HUGE_VAL, 0.0, AxisModel::kLargestValue},
+        {"beyond at the top only", 1e300, 1e301, AxisModel::kLargestValue * (1 - 1e-12),
+         AxisModel::kLargestValue},
+    };
+    for (const auto& c : cases) {
+        AxisModel axis;
+        axis.SetMinMax(c.low, c.high);
+        EXPECT_DOUBLE_EQ(axis.Minimum, c.minimum) << c.name;
+        EXPECT_DOUBLE_EQ(axis.Maximum, c.maximum) << c.name;
+        EXPECT_GT(axis.Maximum, axis.Minimum) << c.name;
+        EXPECT_FALSE(axis.Automatic) << c.name;
+    }
+    AxisModel axis;
+    axis.SetMinMax(-5.0, 105.0);
+    axis.SetMinMax(NAN, 1.0);
+    axis.SetMinMax(0.0, NAN);
+    EXPECT_EQ(axis.Minimum, -5.0) << "a NaN end is no range";
+    EXPECT_EQ(axis.Maximum, 105.0);
+}
+
 TEST(LimitKeyFilter, DigitsPointMinusAndBackspacePass) {
     for (char32_t key : {U'0', U'9', U'.', U'-', U'\b'}) {
         EXPECT_TRUE(LimitEditAccepts(key)) << static_cast<int>(key);
@@ -170,6 +243,25 @@ TEST(ValueScrolling, PositionZeroShowsTheTopOfTheRange) {
     EXPECT_EQ(state.leftAxis.Maximum, 85);
     EXPECT_EQ(state.leftAxis.Minimum, 55);
     EXPECT_TRUE(state.FValueScrolling);
+}
+
+// Before a load, and after a file without value columns, there is no value step: the bar does
+// nothing, rather than collapse the axis or make it NaN.
+TEST(ValueScrolling, WithoutAValueStepTheBarDoesNothing) {
+    ReaderHarness beforeALoad;
+    ReaderHarness noValueColumns;
+    noValueColumns.read("no_value_columns.csv");
+    for (TrendViewState* state : {&beforeALoad.state, &noValueColumns.state}) {
+        const AxisModel before = state->leftAxis;
+        state->valueScroll.setPosition(10);
+        ScrollValueWindow(*state);
+        EXPECT_EQ(state->leftAxis.Minimum, before.Minimum);
+        EXPECT_EQ(state->leftAxis.Maximum, before.Maximum);
+        EXPECT_FALSE(state->FValueScrolling);
+        state->leftVScaleIndex = 1;  // a width preset still works afterwards
+        ApplyValuePreset(*state, 0);
+        EXPECT_DOUBLE_EQ(state->leftAxis.width(), 50.0);
+    }
 }
 
 TEST(GetMaxMin, ProposesARoundedRangeForTheClickedSeriesAxis) {
@@ -235,6 +327,29 @@ TEST(ValueFormat, AxisLabelsFollowThePattern) {
     RegionalSettings comma;
     comma.decimalSeparator = ',';
     EXPECT_EQ(FormatFloat("0.00", 1.5, comma), "1,50");
+}
+
+// A tick label stays short at any range: where the axis value format would write more than a
+// few characters, the label is in exponent notation with the digits that tell it from its
+// neighbours.
+TEST(ValueFormat, LongTickLabelsTurnToExponentNotation) {
+    const std::tuple<const char*, double, double, const char*> cases[] = {
+        {"0.0", 105.0, 5.0, "105.0"},
+        {"000.0", 1234567.0, 100000.0, "1234567.0"},
+        {"0.0", 123456789.5, 1.0, "123456789.5"},
+        {"0.0", 1e249, 1e249, "1E+249"},
+        {"0.0", 1.5e249, 5e248, "1.5E+249"},
+        {"0.0", -1.14e6, 1e248, "-1140000.0"},
+        {"000.0", 25000000000.0, 5000000000.0, "2.5E+10"},
+        {"0.0", 0.0, 1e249, "0.0"},
+    };
+    for (const auto& [pattern, value, step, text] : cases) {
+        EXPECT_EQ(AxisTickText(pattern, value, step, RegionalSettings::cLocale()), text)
+            << pattern << " " << value;
+    }
+    RegionalSettings comma;
+    comma.decimalSeparator = ',';
+    EXPECT_EQ(AxisTickText("0.0", 2.5e20, 5e19, comma), "2,5E+20");
 }
 
 }  // namespace

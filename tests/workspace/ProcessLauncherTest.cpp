@@ -51,6 +51,34 @@ TEST(RunAndWait, ProgramThatCannotBeStartedReportsTheSystemErrorAndReturnsMinusO
     EXPECT_FALSE(trend::childProcess);
 }
 
+// The caller keeps its turns while the child runs (a window paints), and may give up the wait,
+// which leaves the child running on its own.
+TEST(RunAndWait, CallerTakesItsTurnsWhileWaitingAndMayGiveUp) {
+    trendtest::TempFolder folder;
+    const std::string marker = folder.path() + "/done";
+    const std::string child = "/bin/sh -c \"sleep 0.3; echo > '" + marker + "'\"";
+    {
+        int turns = 0;
+        trendtest::CapturedOutput output;
+        EXPECT_EQ(trend::RunAndWait(child, [&] { return ++turns > 0; }), 0);
+        EXPECT_TRUE(std::filesystem::exists(marker));
+        EXPECT_GE(turns, 5) << "a turn every few milliseconds";
+        ASSERT_TRUE(trend::childProcess);
+        EXPECT_EQ(output.out(), traceOf(*trend::childProcess, 0, "0"));
+        trend::CloseChildProcess();
+    }
+    std::filesystem::remove(marker);
+    {
+        trendtest::CapturedOutput output;
+        EXPECT_EQ(trend::RunAndWait(child, [] { return false; }), -1);
+        EXPECT_FALSE(std::filesystem::exists(marker)) << "given up before the child ended";
+        ASSERT_TRUE(trend::childProcess);
+        EXPECT_EQ(output.out(), "child processId=" + std::to_string(*trend::childProcess) +
+                                    "\nwait result=WAIT_ABANDONED\n");
+        trend::CloseChildProcess();
+    }
+}
+
 TEST(RunAndWait, ReturnsOnlyAfterTheChildHasEnded) {
     trendtest::TempFolder folder;
     const std::string marker = folder.path() + "/done";
@@ -195,7 +223,7 @@ TEST_F(ExternalViewerTest, ViewerThatIsNotInstalledIsReportedToTheUserAndOnStand
     select("sub");
     trendtest::CapturedOutput output;
     EXPECT_EQ(trend::OpenInFileBrowser(browser),
-              "No file browser (xdg-open) could not be started: xdg-open: No such file or "
+              "The file browser (xdg-open) could not be started: xdg-open: No such file or "
               "directory");
     EXPECT_EQ(output.err(), "CreateProcess: No such file or directory\n");
     EXPECT_EQ(browser.FDataFolder, folder);
