@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "SystemLanguage.h"
+
 namespace trend {
 namespace {
 
@@ -52,13 +54,7 @@ std::string_view CodePageName(CodePage page) {
 }
 
 std::string CharacterLocaleName() {
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return value;
-        }
-    }
-    return "C";
+    return FirstLocaleVariable({"LC_ALL", "LC_CTYPE", "LANG"});
 }
 
 CodePage CodePageOfLocale(std::string_view localeName) {

@@ -12,14 +12,18 @@ std::string LocaleLanguageCode(std::string_view localeName) {
     return std::string(language);
 }
 
-std::string MessagesLocaleName() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+std::string FirstLocaleVariable(std::initializer_list<const char*> variables) {
+    for (const char* variable : variables) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {
             return value;
         }
     }
     return "C";
+}
+
+std::string MessagesLocaleName() {
+    return FirstLocaleVariable({"LC_ALL", "LC_MESSAGES", "LANG"});
 }
 
 bool SystemLanguageIsJapanese() {
