@@ -38,7 +38,8 @@ void CopyPictureToClipboard(QWidget* owner, const QPixmap& picture) {
                              QStringLiteral("Failed to copy image to clipboard!"));
 }
 
-void WriteChartPicture(const std::string& path, const QPixmap& picture, TrendChart& chart) {
+void WriteChartPicture(const std::string& path, const std::function<QPixmap()>& picture,
+                       TrendChart& chart) {
     const std::optional<PictureKind> kind = PictureKindOf(path);
     if (!kind) {
         throw WriteError(UnknownPictureKindText(path));
@@ -47,7 +48,7 @@ void WriteChartPicture(const std::string& path, const QPixmap& picture, TrendCha
     if (*kind == PictureKind::Png) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!picture.save(&buffer, "PNG")) {
+        if (!picture().save(&buffer, "PNG")) {
             throw WriteError(ShownText(path) + ": the picture could not be made");
         }
     } else {

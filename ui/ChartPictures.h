@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -17,8 +18,9 @@ QPixmap ChartAndValuesPicture(QWidget& window, const QWidget& chart, const QWidg
 // clipboard does not take it whole.
 void CopyPictureToClipboard(QWidget* owner, const QPixmap& picture);
 
-// Writes the chart to path in the kind its extension names: the picture as PNG, or the chart
-// as a vector PDF or SVG. Throws WriteError naming the path when it cannot.
-void WriteChartPicture(const std::string& path, const QPixmap& picture, TrendChart& chart);
+// Writes the chart to path in the kind its extension names: picture() as PNG, or the chart as
+// a vector PDF or SVG. Throws WriteError naming the path when it cannot.
+void WriteChartPicture(const std::string& path, const std::function<QPixmap()>& picture,
+                       TrendChart& chart);
 
 }  // namespace trend

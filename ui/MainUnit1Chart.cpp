@@ -64,7 +64,8 @@ void TForm1::SaveChartPicture() {
         }
         const std::string path = pathFromDialog(*chosen);
         const BusyCursor busy;
-        WriteChartPicture(path, chartAndValuesPicture(), *ui_->Chart1);
+        WriteChartPicture(
+            path, [this] { return chartAndValuesPicture(); }, *ui_->Chart1);
         pictureFolders_.saved(path);
     });
 }
