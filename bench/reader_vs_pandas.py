@@ -5,7 +5,8 @@ usage: bench/reader_vs_pandas.py BUILD_DIR [--data DIR] [--repeat K] [--scale] [
 
 Generates what it needs into DIR (default /work/bigdata; kept for the next run) and prints:
   - the 1,000,000-row load (`trendtool info`) against pandas read_csv + to_datetime, best of K,
-    and the engine's peak memory;
+    and the engine's peak memory; and against the least any reader could take here
+    (trend_bench_parse_floor: the rows turned into numbers, nothing checked or kept);
   - the summary file against pandas to_csv, and AddFile of an earlier 100,000 rows;
   - with --scale: the 10,000,000-row load, its peak memory in bytes per value, the time per row
     against the 1,000,000-row load, and the viewer's peak memory reading that file;
@@ -123,6 +124,8 @@ def main():
     frame = None
 
     engine_load, peak_kb, per_value = load_figures(trendtool, big, 1000000, options.repeat)
+    floor = os.path.join(build, "bench", "trend_bench_parse_floor")
+    floor_load = min(run_tool([floor, big])[0] for _ in range(options.repeat))
 
     def io(*args):
         output = subprocess.run([io_bench, *args], check=True, capture_output=True, text=True)
@@ -140,6 +143,8 @@ def main():
     print(f"load    pandas read_csv + to_datetime {pandas_load:.3f} s ({megabytes / pandas_load:.0f} MB/s)")
     print(f"load    trendtool info                {engine_load:.3f} s ({megabytes / engine_load:.0f} MB/s)"
           f"  ratio {pandas_load / engine_load:.1f}x  (goal >= 16x)")
+    print(f"load    bare parse, nothing checked or kept {floor_load:.3f} s"
+          f"  ratio {pandas_load / floor_load:.1f}x  (trendtool info takes {engine_load / floor_load:.1f} times it)")
     print(f"memory  trendtool info peak           {peak_kb / 1024:.0f} MB ({per_value:.2f} bytes per value)")
     print(f"memory  data set                      {per_cell:.2f} bytes per value")
     print(f"write   pandas to_csv                 {pandas_write:.3f} s")

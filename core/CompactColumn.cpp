@@ -391,6 +391,15 @@ size_t CompactColumn::appendToOpenBlock(const double* values, const Exact* exact
     return take;
 }
 
+size_t CompactColumn::appendToOpenBlock(const double* values, size_t count) {
+    const size_t take = std::min(count, kBlock - tail_.size());
+    if (!tailExact_.empty()) {
+        tailExact_.resize(tail_.size() + take, Exact{0, -1});
+    }
+    tail_.insert(tail_.end(), values, values + take);
+    return take;
+}
+
 bool CompactColumn::knownIntegers(int& scale, int64_t* ints) const {
     if (tailExact_.size() != kBlock) {
         return false;

@@ -62,6 +62,8 @@ public:
     // the block then takes without checking them again, up to the end of the open block:
     // returns how many it took (none when the open block is full).
     size_t appendToOpenBlock(const double* values, const Exact* exact, size_t count);
+    // The same for values without their integers.
+    size_t appendToOpenBlock(const double* values, size_t count);
     bool openBlockFull() const { return tail_.size() == kBlock; }
     const double* openBlock() const { return tail_.data(); }
     void sealOpenBlock();

@@ -221,7 +221,7 @@ bool FastRowParser::parseNumber(const char* begin, const char* end, double& valu
 }
 
 bool FastRowParser::parse(const char* begin, const char* end, size_t seriesCount, double& time,
-                          double* values, uint8_t* nulls) {
+                          double* values, uint8_t* nulls, size_t stride) {
     LooseCursor cursor(begin, end);
     if (!cursor.start()) {
         return false;
@@ -282,7 +282,7 @@ bool FastRowParser::parse(const char* begin, const char* end, size_t seriesCount
         cachedDays_, hour * 3600000LL + minute * 60000LL + second * 1000LL + millisecond});
 
     for (size_t i = 0; i < seriesCount; ++i) {
-        if (!cursor.nextValue(separator_, values[i], nulls[i], *this)) {
+        if (!cursor.nextValue(separator_, values[i * stride], nulls[i * stride], *this)) {
             return false;
         }
     }

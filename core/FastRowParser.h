@@ -13,8 +13,9 @@ class FastRowParser {
 public:
     explicit FastRowParser(char decimalSeparator) : separator_(decimalSeparator) {}
 
+    // Value i and its null mark go to values[i * stride] and nulls[i * stride].
     bool parse(const char* begin, const char* end, size_t seriesCount, double& time, double* values,
-               uint8_t* nulls);
+               uint8_t* nulls, size_t stride = 1);
 
     // The shape check and exact conversion of one number.
     bool parseNumber(const char* begin, const char* end, double& value) const;

@@ -190,22 +190,22 @@ void ParseFastRows(const RowParsing& parsing, const std::vector<std::string_view
     }
     rows.times.resize(count);
     rows.taken.resize(count);
+    const auto longEnough = [n](std::string_view line) { return line.size() >= 2 * n; };
+    rows.stride = static_cast<size_t>(std::count_if(lines.begin(), lines.end(), longEnough));
+    // The value arrays keep their size from range to range; only what the rows take counts.
+    if (rows.values.size() < rows.stride * n) {
+        rows.values.resize(rows.stride * n);
+        rows.nulls.resize(rows.stride * n);
+    }
     FastRowParser parser(parsing.decimalSeparator);
     uint32_t taken = 0;
-    // The value arrays keep their size from range to range; only what the rows take counts.
     for (size_t r = 0; r < count; ++r) {
         const std::string_view line = lines[r];
-        if (line.size() < 2 * n) {
+        if (!longEnough(line)) {
             continue;  // too short for n values: the general road tells why
         }
-        const size_t at = size_t{taken} * n;
-        if (rows.values.size() < at + n) {
-            const size_t size = std::max(rows.values.size() * 2, at + n);
-            rows.values.resize(size);
-            rows.nulls.resize(size);
-        }
         if (parser.parse(line.data(), line.data() + line.size(), n, rows.times[r],
-                         rows.values.data() + at, rows.nulls.data() + at)) {
+                         rows.values.data() + taken, rows.nulls.data() + taken, rows.stride)) {
             rows.fast[r] = 1;
             rows.taken[r] = taken++;
         }

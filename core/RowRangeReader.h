@@ -17,15 +17,17 @@
 namespace trend {
 
 // The data rows of a range as the fast road left them: line r's time, whether the fast road
-// took it and, when it did, its place k among the rows taken, whose values and null marks lie
-// at k * seriesCount. Only the rows taken hold values, and each of their values takes two
-// bytes of the file at least, so the values of a range are no more than its bytes.
+// took it and, when it did, its place k among the rows taken. The values and null marks are
+// held a column at a time: those of series i at i * stride + k. Only lines long enough to
+// hold a value for every series get a place, two bytes a value at least, so the values of a
+// range are no more than its bytes.
 struct ParsedRows {
     std::vector<double> times;
     std::vector<uint8_t> fast;
     std::vector<uint32_t> taken;
     std::vector<double> values;
     std::vector<uint8_t> nulls;
+    size_t stride = 0;
 };
 
 // A stretch of a file's lines, read and parsed ahead.

@@ -65,6 +65,22 @@ void SeriesPoints::sealBlock() {
     values_.sealOpenBlock();
 }
 
+void SeriesPoints::append(const double* values, const uint8_t* isNull, size_t count) {
+    for (size_t done = 0; done < count;) {
+        const size_t first = values_.size();
+        const size_t took = values_.appendToOpenBlock(values + done, count - done);
+        for (size_t k = 0; k < took; ++k) {
+            if (isNull[done + k] != 0) {
+                nulls_.mark(first + k);
+            }
+        }
+        done += took;
+        if (values_.openBlockFull()) {
+            sealBlock();  // the block's null marks are in place
+        }
+    }
+}
+
 void SeriesPoints::append(const double* values, const CompactColumn::Exact* exact, size_t count,
                           const size_t* nullOffsets, size_t nullCount) {
     size_t done = 0;
@@ -361,30 +377,48 @@ void TrendDataSet::AddRow(TDateTime x, std::span<const double> values,
 
 void TrendDataSet::AppendRows(std::span<const TDateTime> times, std::span<const uint32_t> rows,
                               const double* values, const uint8_t* nulls, size_t stride) {
-    if (list_.empty() || rows.empty()) {
+    const size_t count = rows.size();
+    if (list_.empty() || count == 0) {
         return;
     }
-    if (stride < list_.size() || times.size() != rows.size() || !canAppendAt(times.front())) {
+    if (times.size() != count || rows.back() >= stride || !canAppendAt(times.front())) {
         throw std::logic_error("rows to append need one value per series, in time order");
     }
     ++revision_;
+    // Rows taken one after another are appended from where they lie; others are gathered.
+    const bool adjacent = rows.back() - rows.front() == count - 1;
+    std::vector<double> gatheredValues(adjacent ? 0 : count);
+    std::vector<uint8_t> gatheredNulls(adjacent ? 0 : count);
     appendAll([&] {
         for (size_t i = 0; i < list_.size(); ++i) {
+            const double* columnValues = values + i * stride;
+            const uint8_t* columnNulls = nulls + i * stride;
+            const double* run = columnValues + rows.front();
+            const uint8_t* runNulls = columnNulls + rows.front();
+            if (!adjacent) {
+                for (size_t k = 0; k < count; ++k) {
+                    gatheredValues[k] = columnValues[rows[k]];
+                    gatheredNulls[k] = columnNulls[rows[k]];
+                }
+                run = gatheredValues.data();
+                runNulls = gatheredNulls.data();
+            }
             TrendSeries& series = *list_[i];
             double low = series.minY_;
             double high = series.maxY_;
-            for (uint32_t row : rows) {
-                const size_t at = static_cast<size_t>(row) * stride + i;
-                const double v = values[at];
-                series.points_.append(v, nulls[at] != 0);
-                low = v < low ? v : low;
-                high = v > high ? v : high;
+            for (size_t k = 0; k < count; ++k) {
+                low = run[k] < low ? run[k] : low;
+                high = run[k] > high ? run[k] : high;
             }
+            series.points_.append(run, runNulls, count);
             series.minY_ = low;
             series.maxY_ = high;
         }
-        for (TDateTime x : times) {
-            appendSealing(times_, x);
+        for (size_t done = 0; done < count;) {
+            done += times_.appendToOpenBlock(times.data() + done, count - done);
+            if (times_.openBlockFull()) {
+                times_.sealOpenBlock();
+            }
         }
     });
 }

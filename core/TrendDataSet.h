@@ -70,6 +70,8 @@ public:
             sealBlock();
         }
     }
+    // Appends a run of values; isNull[k] tells whether point k of the run is a null point.
+    void append(const double* values, const uint8_t* isNull, size_t count);
     // Appends a run of values read from another series with the integers they are held as; the
     // points at the ascending offsets nullOffsets[0, nullCount) of the run are null points.
     void append(const double* values, const CompactColumn::Exact* exact, size_t count,
@@ -250,9 +252,10 @@ public:
     // goes into the pending block and takes its place at the next commitPending().
     // values and nulls hold one entry per series.
     void AddRow(TDateTime x, std::span<const double> values, std::span<const uint8_t> nulls);
-    // Adds many rows at once: row k has time times[k], its values at values + rows[k] * stride
-    // and its null marks at nulls + rows[k] * stride. The times ascend and none lies before
-    // the last point (canAppendInOrder), so no point needs to be placed among earlier ones.
+    // Adds many rows at once, held a column at a time: row k has time times[k], and its value
+    // and null mark of series i lie at i * stride + rows[k] of values and nulls. The times
+    // ascend and none lies before the last point (canAppendAt), so no point needs to be placed
+    // among earlier ones.
     void AppendRows(std::span<const TDateTime> times, std::span<const uint32_t> rows,
                     const double* values, const uint8_t* nulls, size_t stride);
     bool canAppendAt(TDateTime x) const { return times_.empty() || x >= MaxXValue(); }

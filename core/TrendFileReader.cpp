@@ -558,18 +558,20 @@ void TrendFileReader::takeRows(FileContext& file, const std::vector<std::string_
             return;
         }
         for (size_t i = 0; i < n; ++i) {
+            double* values = rows.values.data() + i * rows.stride;
+            const uint8_t* nulls = rows.nulls.data() + i * rows.stride;
             double last = lastValues_[i];
             for (uint32_t r : batchRows_) {
-                double& v = rows.values[size_t{r} * n + i];
-                if (rows.nulls[size_t{r} * n + i] != 0) {
-                    v = last;
+                if (nulls[r] != 0) {
+                    values[r] = last;
                 } else {
-                    last = v;
+                    last = values[r];
                 }
             }
             lastValues_[i] = last;
         }
-        chart.AppendRows(batchTimes_, batchRows_, rows.values.data(), rows.nulls.data(), n);
+        chart.AppendRows(batchTimes_, batchRows_, rows.values.data(), rows.nulls.data(),
+                         rows.stride);
         rowsAccepted_ += batchRows_.size();
         batchRows_.clear();
         batchTimes_.clear();
@@ -589,8 +591,13 @@ void TrendFileReader::takeRows(FileContext& file, const std::vector<std::string_
                 batchTimes_.push_back(current);
             } else {
                 flush();
-                const size_t at = size_t{rows.taken[r]} * n;
-                acceptRow(current, rows.values.data() + at, rows.nulls.data() + at);
+                takenValues_.resize(n);
+                takenNulls_.resize(n);
+                for (size_t i = 0; i < n; ++i) {
+                    takenValues_[i] = rows.values[i * rows.stride + rows.taken[r]];
+                    takenNulls_[i] = rows.nulls[i * rows.stride + rows.taken[r]];
+                }
+                acceptRow(current, takenValues_.data(), takenNulls_.data());
             }
         } else {
             flush();
