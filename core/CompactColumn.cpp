@@ -297,16 +297,16 @@ void CompactColumn::read(size_t from, size_t count, double* out) const {
 }
 
 uint8_t* CompactColumn::reserveBytes(size_t bytes) {
-    if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < bytes) {
-        const size_t last = chunks_.empty() ? kFirstChunkBytes / 2 : chunks_.back().capacity();
-        Chunk chunk;
-        chunk.reserve(std::max(bytes, std::min(last * 2, kLastChunkBytes)));
-        chunks_.push_back(std::move(chunk));
+    if (chunks_.empty() || chunks_.back().capacity - chunks_.back().size < bytes) {
+        const size_t last = chunks_.empty() ? kFirstChunkBytes / 2 : chunks_.back().capacity;
+        const size_t capacity = std::max(bytes, std::min(last * 2, kLastChunkBytes));
+        chunks_.reserve(chunks_.size() + 1);
+        chunks_.push_back(Chunk{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0, capacity});
     }
     Chunk& chunk = chunks_.back();
-    const size_t at = chunk.size();
-    chunk.resize(at + bytes);  // within its capacity: nothing moves
-    return chunk.data() + at;
+    const size_t at = chunk.size;
+    chunk.size += bytes;
+    return chunk.bytes.get() + at;
 }
 
 void CompactColumn::sealOpenBlock() {
@@ -474,9 +474,9 @@ void CompactColumn::truncate(size_t count) {
         const Block& last = blocks_.back();
         Chunk& chunk = chunks_.back();
         const size_t bytes = size_t{last.width} * kBlock;
-        if (bytes > 0 && chunk.size() >= bytes &&
-            chunk.data() + (chunk.size() - bytes) == last.bytes) {
-            chunk.resize(chunk.size() - bytes);
+        if (bytes > 0 && chunk.size >= bytes &&
+            chunk.bytes.get() + (chunk.size - bytes) == last.bytes) {
+            chunk.size -= bytes;
         }
         blocks_.pop_back();
         blockFirst_.pop_back();
@@ -488,7 +488,7 @@ void CompactColumn::truncate(size_t count) {
 void CompactColumn::clear() {
     blocks_ = {};
     blockFirst_ = {};
-    chunks_ = {};
+    chunks_ = std::vector<Chunk>();  // its memory given back
     tail_ = {};
     tailExact_ = {};
 }
@@ -497,7 +497,7 @@ size_t CompactColumn::memoryBytes() const {
     size_t bytes = sizeof(*this) + blocks_.capacity() * sizeof(Block) +
                    blockFirst_.capacity() * sizeof(double) + chunks_.capacity() * sizeof(Chunk);
     for (const Chunk& chunk : chunks_) {
-        bytes += chunk.capacity();
+        bytes += chunk.capacity;
     }
     return bytes;
 }

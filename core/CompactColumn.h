@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace trend {
@@ -90,9 +91,14 @@ private:
         uint8_t scale;
     };
     static constexpr uint8_t kRawWidth = 8;
-    // Storage of sealed blocks; a chunk never grows past the capacity it was made with, so
-    // its bytes never move.
-    using Chunk = std::vector<uint8_t>;
+    // Storage of sealed blocks: a chunk never grows past the capacity it was made with, so its
+    // bytes never move. They are not cleared when it is made: every byte below size was
+    // written by a block.
+    struct Chunk {
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t size = 0;
+        size_t capacity = 0;
+    };
 
     uint8_t* reserveBytes(size_t bytes);
     // The integers of a full open block whose values all came with theirs, at one scale.

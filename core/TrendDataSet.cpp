@@ -186,6 +186,32 @@ void PointBlock::addRow(TDateTime x, std::span<const double> values,
     }
 }
 
+void PointBlock::addRows(std::span<const TDateTime> times, std::span<const uint32_t> rows,
+                         const double* values, const uint8_t* nulls, size_t stride) {
+    const size_t first = times_.size();
+    try {
+        for (size_t i = 0; i < values_.size(); ++i) {
+            for (size_t k = 0; k < rows.size(); ++k) {
+                const size_t at = i * stride + rows[k];
+                if (nulls[at] != 0) {
+                    nulls_[i].mark(first + k);
+                }
+                appendTo(values_[i], values[at]);
+            }
+        }
+        for (TDateTime x : times) {
+            appendTo(times_, x);
+        }
+    } catch (...) {
+        for (size_t i = 0; i < values_.size(); ++i) {
+            values_[i].truncate(first);
+            nulls_[i].truncate(first);
+        }
+        times_.truncate(first);
+        throw;
+    }
+}
+
 void PointBlock::addSeries() {
     if (!times_.empty()) {
         throw std::logic_error("a column can only join a block without rows");
@@ -421,6 +447,18 @@ void TrendDataSet::AppendRows(std::span<const TDateTime> times, std::span<const 
             }
         }
     });
+}
+
+void TrendDataSet::AddEarlierRows(std::span<const TDateTime> times, std::span<const uint32_t> rows,
+                                  const double* values, const uint8_t* nulls, size_t stride) {
+    if (list_.empty() || rows.empty()) {
+        return;
+    }
+    if (times.size() != rows.size() || rows.back() >= stride ||
+        std::any_of(times.begin(), times.end(), [this](TDateTime x) { return canAppendAt(x); })) {
+        throw std::logic_error("earlier rows need one value per series, before the last point");
+    }
+    pending_.addRows(times, rows, values, nulls, stride);
 }
 
 size_t TrendDataSet::memoryBytes() const {

@@ -145,6 +145,9 @@ public:
     // One more column; the block must hold no rows.
     void addSeries();
     void addRow(TDateTime x, std::span<const double> values, std::span<const uint8_t> nulls);
+    // Rows held as TrendDataSet::AppendRows takes them.
+    void addRows(std::span<const TDateTime> times, std::span<const uint32_t> rows,
+                 const double* values, const uint8_t* nulls, size_t stride);
     void clear();
 
 private:
@@ -258,6 +261,10 @@ public:
     // among earlier ones.
     void AppendRows(std::span<const TDateTime> times, std::span<const uint32_t> rows,
                     const double* values, const uint8_t* nulls, size_t stride);
+    // Adds rows held as AppendRows takes them, each before the last point, to the pending
+    // block, in their order.
+    void AddEarlierRows(std::span<const TDateTime> times, std::span<const uint32_t> rows,
+                        const double* values, const uint8_t* nulls, size_t stride);
     bool canAppendAt(TDateTime x) const { return times_.empty() || x >= MaxXValue(); }
     // Places the pending earlier points among the others: after every point of the same time.
     void commitPending();

@@ -548,11 +548,14 @@ void TrendFileReader::takeRows(FileContext& file, const std::vector<std::string_
     }
     // Parsed for the series count the range reader was given; a row the fast road took holds
     // a value for each series.
-    // Accepted rows of the fast road are gathered and appended column by column; a gap, a row
-    // of the general road or a row before the last point first hands over what was gathered.
+    // Accepted rows of the fast road are gathered and handed over column by column: a batch of
+    // rows in time order from the last point on, appended, or a batch of rows before the last
+    // point, which go into the pending block as AddRow puts them there. A row of the other kind,
+    // a gap or a row of the general road first hands over what was gathered.
     TrendDataSet& chart = data_;
     batchRows_.clear();
     batchTimes_.clear();
+    bool appendBatch = true;
     auto flush = [&] {
         if (batchRows_.empty()) {
             return;
@@ -570,8 +573,13 @@ void TrendFileReader::takeRows(FileContext& file, const std::vector<std::string_
             }
             lastValues_[i] = last;
         }
-        chart.AppendRows(batchTimes_, batchRows_, rows.values.data(), rows.nulls.data(),
-                         rows.stride);
+        if (appendBatch) {
+            chart.AppendRows(batchTimes_, batchRows_, rows.values.data(), rows.nulls.data(),
+                             rows.stride);
+        } else {
+            chart.AddEarlierRows(batchTimes_, batchRows_, rows.values.data(), rows.nulls.data(),
+                                 rows.stride);
+        }
         rowsAccepted_ += batchRows_.size();
         batchRows_.clear();
         batchTimes_.clear();
@@ -583,22 +591,22 @@ void TrendFileReader::takeRows(FileContext& file, const std::vector<std::string_
             if (!timeRowAccepts(current, flush)) {
                 continue;
             }
-            const bool inOrder =
-                batchTimes_.empty() ? chart.canAppendAt(current) : current >= batchTimes_.back();
-            if (n > 0 && inOrder) {
-                previousTime_ = current;
-                batchRows_.push_back(rows.taken[r]);
-                batchTimes_.push_back(current);
-            } else {
-                flush();
-                takenValues_.resize(n);
-                takenNulls_.resize(n);
-                for (size_t i = 0; i < n; ++i) {
-                    takenValues_[i] = rows.values[i * rows.stride + rows.taken[r]];
-                    takenNulls_[i] = rows.nulls[i * rows.stride + rows.taken[r]];
-                }
-                acceptRow(current, takenValues_.data(), takenNulls_.data());
+            if (n == 0) {
+                acceptRow(current, nullptr, nullptr);
+                continue;
             }
+            // While rows are appended the last point is the batch's last; before the last
+            // point stays where it was.
+            const bool appends = batchTimes_.empty() || !appendBatch
+                                     ? chart.canAppendAt(current)
+                                     : current >= batchTimes_.back();
+            if (appends != appendBatch) {
+                flush();
+                appendBatch = appends;
+            }
+            previousTime_ = current;
+            batchRows_.push_back(rows.taken[r]);
+            batchTimes_.push_back(current);
         } else {
             flush();
             slowRow(file, lines[r]);

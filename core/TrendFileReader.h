@@ -260,9 +260,6 @@ private:
     std::vector<std::string> fields_;
     std::vector<uint32_t> batchRows_;
     std::vector<TDateTime> batchTimes_;
-    // One row of a range, gathered from its columns.
-    std::vector<double> takenValues_;
-    std::vector<uint8_t> takenNulls_;
 };
 
 }  // namespace trend
