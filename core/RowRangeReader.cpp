@@ -204,8 +204,11 @@ void ParseFastRows(const RowParsing& parsing, const std::vector<std::string_view
         if (!longEnough(line)) {
             continue;  // too short for n values: the general road tells why
         }
-        if (parser.parse(line.data(), line.data() + line.size(), n, rows.times[r],
-                         rows.values.data() + taken, rows.nulls.data() + taken, rows.stride)) {
+        // Without series there is no value array to point into.
+        double* values = n > 0 ? rows.values.data() + taken : nullptr;
+        uint8_t* nulls = n > 0 ? rows.nulls.data() + taken : nullptr;
+        if (parser.parse(line.data(), line.data() + line.size(), n, rows.times[r], values, nulls,
+                         rows.stride)) {
             rows.fast[r] = 1;
             rows.taken[r] = taken++;
         }

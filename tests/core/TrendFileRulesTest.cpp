@@ -160,9 +160,9 @@ TEST(TrendFileReader, RulesOverTheFixtures) {
          "no_value_columns.csv",
          0,
          "NONE",
-         0,
-         1,
-         {"08:15:00"},
+         60,
+         2,
+         {"08:15:00", "08:16:00"},
          {}},
     };
     for (const Case& c : cases) {
