@@ -167,23 +167,9 @@ void PointBlock::appendTo(CompactColumn& column, double value) {
 
 void PointBlock::addRow(TDateTime x, std::span<const double> values,
                         std::span<const uint8_t> nulls) {
-    const size_t row = times_.size();
-    try {
-        for (size_t i = 0; i < values_.size(); ++i) {
-            if (nulls[i]) {
-                nulls_[i].mark(row);
-            }
-            appendTo(values_[i], values[i]);
-        }
-        appendTo(times_, x);
-    } catch (...) {
-        for (size_t i = 0; i < values_.size(); ++i) {
-            values_[i].truncate(row);
-            nulls_[i].truncate(row);
-        }
-        times_.truncate(row);
-        throw;
-    }
+    // One row, its values a column each: series i's at i.
+    const uint32_t row = 0;
+    addRows({&x, 1}, {&row, 1}, values.data(), nulls.data(), 1);
 }
 
 void PointBlock::addRows(std::span<const TDateTime> times, std::span<const uint32_t> rows,
