@@ -18,6 +18,7 @@
 
 #include "ChartViewRules.h"
 #include "CursorReadoutBox.h"
+#include "DropOnWindow.h"
 #include "ErrorBox.h"
 #include "MainUnit1.h"
 #include "PointInspection.h"
@@ -357,16 +358,7 @@ private slots:
             TForm1 form(place.programFile);
             Ui::TForm1& f = form.form();
             if (dropped) {
-                QMimeData data;
-                data.setUrls({QUrl::fromLocalFile(file)});
-                QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton,
-                                      Qt::NoModifier);
-                QCoreApplication::sendEvent(&form, &enter);
-                QVERIFY(enter.isAccepted());
-                QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton,
-                                Qt::NoModifier);
-                QCoreApplication::sendEvent(&form, &drop);
-                QVERIFY(drop.isAccepted());
+                QVERIFY(trendtest::dropOnWindow(form, {QUrl::fromLocalFile(file)}));
                 QTRY_COMPARE(f.Chart1->Label4()->text(), QStringLiteral("3"));
             } else {
                 form.openFileFromDesktop(file.toStdString());

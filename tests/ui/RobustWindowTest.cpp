@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -19,6 +18,7 @@
 #include <fstream>
 
 #include "CloseOnSignals.h"
+#include "DropOnWindow.h"
 #include "ErrorBox.h"
 #include "HeldUserInput.h"
 #include "MainUnit1.h"
@@ -75,6 +75,13 @@ void doubleClick(QListWidget* list, int row) {
     emit list->itemDoubleClicked(list->item(row));
 }
 
+// The first device, its first folder and the first file there, as a user opens them.
+void selectFirstFile(Ui::TForm1& f) {
+    doubleClick(f.ListBox1, 0);
+    doubleClick(f.ListBox2, 0);
+    f.ListBox2->setCurrentRow(0);
+}
+
 }  // namespace
 
 class RobustWindowTest : public QObject {
@@ -128,19 +135,11 @@ private slots:
         for (const bool dropped : {false, true}) {
             TForm1 form(place.programFile);
             if (dropped) {
-                QMimeData data;
-                data.setUrls({QUrl(
-                    QStringLiteral("file://") +
-                    QString::fromLatin1(
-                        QByteArray(file.c_str()).toPercentEncoding(QByteArrayLiteral("/"))))});
-                QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton,
-                                      Qt::NoModifier);
-                QCoreApplication::sendEvent(&form, &enter);
-                QVERIFY(enter.isAccepted());
-                QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton,
-                                Qt::NoModifier);
-                QCoreApplication::sendEvent(&form, &drop);
-                QVERIFY(drop.isAccepted());
+                QVERIFY(trendtest::dropOnWindow(
+                    form,
+                    {QUrl(QStringLiteral("file://") +
+                          QString::fromLatin1(QByteArray(file.c_str())
+                                                  .toPercentEncoding(QByteArrayLiteral("/"))))}));
                 QTRY_COMPARE(form.form().Chart1->Label4()->text(), QStringLiteral("3"));
             } else {
                 form.openFileFromDesktop(file);
@@ -181,9 +180,7 @@ private slots:
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
         form.show();
-        doubleClick(f.ListBox1, 0);
-        doubleClick(f.ListBox2, 0);
-        f.ListBox2->setCurrentRow(0);
+        selectFirstFile(f);
         f.CheckBox3->setChecked(true);
         fs::remove(place.setup + "TrendViewer.ini");
         QTimer::singleShot(0, &form, [&form] { form.close(); });
@@ -210,9 +207,7 @@ private slots:
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
         form.show();
-        doubleClick(f.ListBox1, 0);
-        doubleClick(f.ListBox2, 0);
-        f.ListBox2->setCurrentRow(0);
+        selectFirstFile(f);
         auto* edit = form.findChild<QAction*>(QStringLiteral("Edit1"));
         QVERIFY(edit != nullptr);
         bool tick = false;
