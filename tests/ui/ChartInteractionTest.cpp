@@ -53,10 +53,18 @@ struct Place {
     }
 };
 
-bool shownAtDesignSize(TForm1& form) {
+// The window at its design size; with a file, that file read and drawn.
+bool shownAtDesignSize(TForm1& form, const std::string& file = {}) {
     form.resize(873, 701);
     form.show();
-    return QTest::qWaitForWindowExposed(&form);
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        return false;
+    }
+    if (!file.empty()) {
+        form.openFileFromDesktop(file);
+        form.form().Chart1->repaintNow();
+    }
+    return true;
 }
 
 void turnWheel(QWidget* plot, QPoint at, int notches, Qt::KeyboardModifiers modifiers = {}) {
@@ -88,10 +96,8 @@ private slots:
         Place place;
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
-        QVERIFY(shownAtDesignSize(form));
-        form.openFileFromDesktop(place.trendFile("thirty_columns.csv"));
+        QVERIFY(shownAtDesignSize(form, place.trendFile("thirty_columns.csv")));
         TrendPlot* plot = f.Chart1->plot();
-        f.Chart1->repaintNow();
         QTest::mouseClick(
             f.RadioGroup1->findChild<QRadioButton*>(QStringLiteral("RadioGroup1_item5")),
             Qt::LeftButton);  // "60 min"
@@ -172,10 +178,8 @@ private slots:
         Place place;
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
-        QVERIFY(shownAtDesignSize(form));
-        form.openFileFromDesktop(place.trendFile("thirty_columns.csv"));
+        QVERIFY(shownAtDesignSize(form, place.trendFile("thirty_columns.csv")));
         TrendPlot* plot = f.Chart1->plot();
-        f.Chart1->repaintNow();
         const QRect area = plot->axisRect()->rect();
         QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, area.center() + QPoint(0, 3));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(plot));
@@ -235,8 +239,7 @@ private slots:
         Place place;
         TForm1 form(place.programFile);
 
-        QVERIFY(shownAtDesignSize(form));
-        form.openFileFromDesktop(place.trendFile("three_columns.csv"));
+        QVERIFY(shownAtDesignSize(form, place.trendFile("three_columns.csv")));
         const double first = form.state().data.XValue(0);
         form.state().timeAxis.SetMinMax(first + 0.5 / 1440, first + 2.5 / 1440);
         form.mirrorView();
@@ -252,9 +255,7 @@ private slots:
         Place place;
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
-        QVERIFY(shownAtDesignSize(form));
-        form.openFileFromDesktop(place.trendFile("three_columns.csv"));
-        f.Chart1->repaintNow();
+        QVERIFY(shownAtDesignSize(form, place.trendFile("three_columns.csv")));
         QString answer;
         QStringList openedIn;
         form.choosePicturePath = [&](QWidget*, const QString& folder) -> std::optional<QString> {
@@ -313,8 +314,7 @@ private slots:
         QVERIFY(::mount("tmpfs", readOnly.c_str(), "tmpfs", MS_RDONLY, nullptr) == 0);
         QVERIFY(::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=8k") == 0);
         TForm1 form(place.programFile);
-        QVERIFY(shownAtDesignSize(form));
-        form.openFileFromDesktop(place.trendFile("three_columns.csv"));
+        QVERIFY(shownAtDesignSize(form, place.trendFile("three_columns.csv")));
         QString answer;
         form.choosePicturePath = [&](QWidget*, const QString&) { return std::optional(answer); };
         const std::pair<std::string, const char*> cases[] = {
@@ -365,9 +365,7 @@ private slots:
         Place place;
         TForm1 form(place.programFile);
         Ui::TForm1& f = form.form();
-        QVERIFY(shownAtDesignSize(form));
-        form.openFileFromDesktop(place.trendFile("thirty_columns.csv"));
-        f.Chart1->repaintNow();
+        QVERIFY(shownAtDesignSize(form, place.trendFile("thirty_columns.csv")));
         TrendPlot* plot = f.Chart1->plot();
         TrendLegend* legend = f.Chart1->legend();
         const QRect area = plot->axisRect()->rect();
