@@ -28,6 +28,15 @@ void appendSealing(CompactColumn& column, double value) {
     }
 }
 
+void appendSealing(CompactColumn& column, const double* values, size_t count) {
+    for (size_t done = 0; done < count;) {
+        done += column.appendToOpenBlock(values + done, count - done);
+        if (column.openBlockFull()) {
+            column.sealOpenBlock();
+        }
+    }
+}
+
 void appendSealing(CompactColumn& column, const double* values, const CompactColumn::Exact* exact,
                    size_t count) {
     for (size_t done = 0; done < count;) {
@@ -426,12 +435,7 @@ void TrendDataSet::AppendRows(std::span<const TDateTime> times, std::span<const 
             series.minY_ = low;
             series.maxY_ = high;
         }
-        for (size_t done = 0; done < count;) {
-            done += times_.appendToOpenBlock(times.data() + done, count - done);
-            if (times_.openBlockFull()) {
-                times_.sealOpenBlock();
-            }
-        }
+        appendSealing(times_, times.data(), count);
     });
 }
 
